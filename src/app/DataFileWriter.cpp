@@ -1,0 +1,172 @@
+#include "app/DataFileWriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+// Closes a descriptor on scope exit unless released first.
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : mFd(fd) {}
+    ~FileDescriptor()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return mFd; }
+    bool valid() const { return mFd >= 0; }
+    // Closes now and reports whether the close succeeded (it can report a delayed write error).
+    bool close()
+    {
+        const int fd = mFd;
+        mFd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int mFd;
+};
+
+bool fail(QString* error, const QString& what, const QString& path, int errorNumber)
+{
+    if (error)
+        *error = QStringLiteral("%1 \"%2\": %3")
+                     .arg(what, path, QString::fromLocal8Bit(std::strerror(errorNumber)));
+    return false;
+}
+
+// The file a write to `path` has to replace: the target of a symbolic link, else `path` itself.
+QString resolvedTarget(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        if (!target.isEmpty())
+            return target;
+    }
+    return info.absoluteFilePath();
+}
+
+// Creates a new, uniquely named file beside the target. O_EXCL makes sure no other file is
+// reused, and the mode 0666 lets the umask decide the permissions of a new data file.
+int createTemporary(const QString& target, QByteArray* tempName)
+{
+    const QFileInfo info(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name =
+            QStringLiteral("%1/.%2.%3.tmp")
+                .arg(info.absolutePath(), info.fileName(),
+                     QString::number(QRandomGenerator::global()->generate64(), 36));
+        *tempName = QFile::encodeName(name);
+        const int fd = ::open(tempName->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, const QByteArray& contents)
+{
+    const char* data = contents.constData();
+    qsizetype left = contents.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Makes the rename itself durable. File systems that cannot sync a folder say EINVAL; there is
+// nothing more to do on those.
+bool syncFolder(const QByteArray& folder)
+{
+    const FileDescriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid())
+        return false;
+    if (::fsync(dir.get()) != 0 && errno != EINVAL)
+        return false;
+    return true;
+}
+
+} // namespace
+
+bool writeDataFile(const QString& path, const QByteArray& contents, QString* error)
+{
+    if (path.isEmpty())
+        return fail(error, QStringLiteral("Cannot write"), path, ENOENT);
+
+    const QString target = resolvedTarget(path);
+    const QByteArray targetName = QFile::encodeName(target);
+
+    QByteArray tempName;
+    FileDescriptor temp(createTemporary(target, &tempName));
+    if (!temp.valid())
+        return fail(error, QStringLiteral("Cannot create a temporary file for"), target, errno);
+
+    // Every step until the rename may fail; the temporary file goes away then and the target is
+    // never touched.
+    const auto abandon = [&](const QString& what) {
+        const int errorNumber = errno;
+        if (temp.valid())
+            temp.close();
+        ::unlink(tempName.constData());
+        return fail(error, what, target, errorNumber);
+    };
+
+    struct stat previous {
+    };
+    if (::stat(targetName.constData(), &previous) == 0 && S_ISREG(previous.st_mode)) {
+        if (::fchmod(temp.get(), previous.st_mode & 07777) != 0)
+            return abandon(QStringLiteral("Cannot set the permissions for"));
+    }
+    if (!writeAll(temp.get(), contents))
+        return abandon(QStringLiteral("Cannot write"));
+    if (::fsync(temp.get()) != 0)
+        return abandon(QStringLiteral("Cannot flush"));
+    if (!temp.close())
+        return abandon(QStringLiteral("Cannot close"));
+    if (::rename(tempName.constData(), targetName.constData()) != 0)
+        return abandon(QStringLiteral("Cannot replace"));
+
+    if (!syncFolder(QFile::encodeName(QFileInfo(target).absolutePath())))
+        return fail(error, QStringLiteral("Cannot sync the folder of"), target, errno);
+    if (error)
+        error->clear();
+    return true;
+}
+
+QByteArray encodeDataLines(const QStringList& lines)
+{
+    QByteArray result;
+    for (QString line : lines) {
+        line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        result += line.toUtf8();
+        result += "\r\n";
+    }
+    return result;
+}

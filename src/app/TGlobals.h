@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+// The one program-wide state object. main() makes a single instance and hands it by reference
+// to every window; windows read and write its fields directly on the interface thread.
+// Only SearchRunning and Cancelled are shared with the folder search worker, hence atomic.
+struct TGlobals {
+    // Identity and paths.
+    QString ProgramFolder;  // data folder, no trailing "/"
+    QString ResourceFolder; // folder holding the shipped Help/, Bmps/ and tip texts
+    QString ProgramTitle;
+    QString CurrentFile;
+    QString PrintFile;
+    std::atomic<bool> Cancelled{false};
+    bool Closing = false;
+
+    // Colour settings, in the order of Colors.Ini. Values are 0x00BBGGRR or a negative
+    // system colour index (high byte 0xFF).
+    std::int32_t MainBackColor = 0;
+    std::int32_t MainBackColorTo = 0;
+    std::int32_t MainTextColor = 0;
+    std::int32_t ToolbarBackColor = 0;
+    std::int32_t ToolbarTextColor = 0;
+    std::int32_t ToolbarBackColorTo = 0;
+    std::int32_t ListBackColor = 0;
+    std::int32_t ListTextColor = 0;
+    std::int32_t EntryBackColor = 0;
+    std::int32_t EntryTextColor = 0;
+    std::int32_t DisplayBackColor = 0;
+    std::int32_t DisplayTextColor = 0;
+    std::int32_t ThumbBackColor = 0;
+    std::int32_t ThumbTextColor = 0;
+    std::int32_t ThumbSelectedColor = 0;
+    std::int32_t ThumbSelectedTextColor = 0;
+    std::int32_t SelectionBackColor = 0;
+    std::int32_t SelectionBackColorTo = 0;
+    std::int32_t SelectionTextColor = 0;
+    std::int32_t TipsBackColor = 0;
+    std::int32_t TipsBackColorTo = 0;
+    std::int32_t TipsTextColor = 0;
+    std::int32_t PictureBackColor = 0;
+    std::int32_t ButtonBackColor = 0;
+    std::int32_t ButtonBackColorTo = 0;
+    std::int32_t ButtonTextColor = 0;
+    std::int32_t HotBackColor = 0;
+    std::int32_t HotBackColorTo = 0;
+    std::int32_t HotTextColor = 0;
+
+    // Program options (Options.INI).
+    bool BoldText = false;
+    bool GridLines = false;
+    bool ShowDocumentSource = false;
+    bool PictureWindowsMaximized = false;
+    bool ShowImageToolbar = false;
+    bool ShowPlayLists = false;
+    bool ShowPhotoAlbums = false;
+    bool ShowStartUpTips = false;
+    double ThumbHeightCm = 0.0;
+    double ThumbWidthCm = 0.0;
+    std::int32_t ThumbColorBits = 0;
+    std::int32_t JpegQuality = 0;
+    std::int32_t MediaVolume = 0;
+    std::int32_t HelpWindowLeft = 0;
+    std::int32_t HelpWindowTop = 0;
+    std::int32_t HelpWindowHeight = 0;
+    std::int32_t HelpWindowWidth = 0;
+    QString StartWebAddress;
+    QString FromAddress;
+    std::array<QString, 10> DefaultToAddresses;
+
+    // Hand-over fields between windows.
+    QString OptionsPage;
+    std::uint16_t TipTopic = 0;
+    std::int32_t LastFilterIndex = 37;
+    bool CdAudioActive = false;
+    bool HomePageRequested = false;
+    bool SearchPageRequested = false;
+    QString FavoritesRoot;
+    QString ThumbMask;
+    QString ThumbFolder;
+    bool FolderChanged = false;
+    std::atomic<bool> SearchRunning{false};
+    QString SearchMask;
+    QString EMailMode;
+    QString HelpPagePath;
+    bool HelpWindowOpen = false;
+    bool OrganizerChanged = false;
+    bool ActiveChildTagged = false;
+    bool FetchWindowOpen = false;
+    bool FetchingPicture = false;
+    std::int32_t ResizeHeight = 0;
+    std::int32_t ResizeWidth = 0;
+    std::int32_t ResizePictureHeight = 0;
+    std::int32_t ResizePictureWidth = 0;
+    bool ResizeResample = true;
+    QString AdjustKind;
+    std::int32_t AdjustValue1 = 0;
+    std::int32_t AdjustValue2 = 0;
+    std::int32_t AdjustValue3 = 0;
+    QString TextToFind;
+    bool PlayListPanelRight = false;
+
+    TGlobals() = default;
+    TGlobals(const TGlobals&) = delete;
+    TGlobals& operator=(const TGlobals&) = delete;
+};
+
+// State of the main window that the options file stores and other windows reach through the
+// main window. Kept apart from the widgets so that the file formats can be tested without them.
+struct TMainWindowState {
+    QString LastFolder;
+    QString LastViewedFile;
+    std::int32_t WindowLeft = 8;
+    std::int32_t WindowTop = 10;
+    std::int32_t WindowHeight = 550;
+    std::int32_t WindowWidth = 800;
+    std::int32_t FilterIndex = 0;
+    QString CurrentMask;
+    QString SearchPattern;
+    QString TitleText;
+    bool StartingUp = false;
+    int TodayNodeIndex = -1;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+
+class QMenu;
+
+// What the main window asks of the widgets it shows as MDI child windows. A child that is a plain
+// widget counts as one that always agrees to close, carries tag 0 and has no menus of its own.
+class TMdiChild
+{
+public:
+    virtual ~TMdiChild() = default;
+
+    // Asked before the main window closes; false refuses and ends the close.
+    virtual bool closeQuery() { return true; }
+
+    // Menus shown in the main window's menu bar while this child is active. A menu whose title
+    // matches one of the main window's (ignoring "&") stands in its place; others go before
+    // the Window menu.
+    virtual QList<QMenu*> mergedMenus() const { return {}; }
+
+    // The window's tag; the media player carries 1.
+    virtual int tag() const { return 0; }
+};

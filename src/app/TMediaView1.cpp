@@ -1,0 +1,452 @@
+#include "app/TMediaView1.h"
+
+#include "app/ColorsFile.h"
+#include "app/LastViewedFile.h"
+#include "app/MainWindowColors.h"
+#include "app/MdiArrange.h"
+#include "app/OptionsFile.h"
+#include "app/TCommandActions.h"
+#include "app/TMainStatusBar.h"
+#include "app/TMdiChild.h"
+#include "app/TMenuMerger.h"
+#include "app/TWindowTabBar.h"
+#include "app/CaseInsensitivePath.h"
+#include "browse/TFilterBar.h"
+#include "components/Messages.h"
+#include "components/TImageList.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kDefaultLeft = 8;
+constexpr int kDefaultTop = 10;
+constexpr int kDefaultHeight = 550;
+constexpr int kDefaultWidth = 800;
+constexpr int kLeftPaneWidth = 300;
+
+} // namespace
+
+TMediaView1::TMediaView1(TGlobals& globals, TProgramLocations locations, QStringList arguments,
+                         QWidget* parent)
+    : QMainWindow(parent), mGlobals(globals), mLocations(std::move(locations)),
+      mArguments(std::move(arguments)), mCommands(new TCommandActions(this)),
+      mMdiArea(new QMdiArea), mWindowTabs(new TWindowTabBar(mMdiArea)),
+      mLeftPane(new TLeftPane), mStatusBar(new TMainStatusBar(this)),
+      mPrinter(std::make_unique<QPrinter>())
+{
+    setObjectName(QStringLiteral("MediaView1"));
+    setWindowTitle(QStringLiteral("Vantorell Virar Izezar"));
+    setWindowIcon(TImageList::programIcon());
+    buildMenus();
+    buildLayout();
+    bindCommands();
+    defineStartupSteps();
+    defineCloseSteps();
+    mMenuMerger = new TMenuMerger(menuBar(), mMdiArea, mWindowMenu, this);
+}
+
+TMediaView1::~TMediaView1() = default;
+
+void TMediaView1::buildMenus()
+{
+    for (const MainMenu which : {MainMenu::File, MainMenu::Edit, MainMenu::View, MainMenu::Window,
+                                 MainMenu::Utilities, MainMenu::Help}) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(mainMenuCaption(which)));
+        mCommands->fillMenu(menu, which);
+        if (which == MainMenu::Window) {
+            mWindowMenu = menu;
+            mWindowMenu->setObjectName(QStringLiteral("Window1"));
+            connect(mWindowMenu, &QMenu::aboutToShow, this, &TMediaView1::fillWindowMenu);
+        }
+    }
+    mToolBar = addToolBar(tr("Tool Bar"));
+    mToolBar->setObjectName(QStringLiteral("AdvToolBar1"));
+    mToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    mToolBar->setIconSize(QSize(24, 24));
+    mCommands->fillToolBar(mToolBar);
+}
+
+void TMediaView1::buildLayout()
+{
+    mMdiArea->setObjectName(QStringLiteral("MdiArea"));
+    mMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mMdiArea->viewport()->installEventFilter(this);
+
+    mSplitter = new QSplitter(Qt::Horizontal);
+    mSplitter->setObjectName(QStringLiteral("Splitter1"));
+    mSplitter->addWidget(mLeftPane);
+    mSplitter->addWidget(mMdiArea);
+    mSplitter->setStretchFactor(0, 0);
+    mSplitter->setStretchFactor(1, 1);
+    mSplitter->setSizes({kLeftPaneWidth, kDefaultWidth - kLeftPaneWidth});
+
+    // The window tab bar spans the full width under the tool bar, above the pane and MDI area.
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(mWindowTabs);
+    layout->addWidget(mSplitter, 1);
+    setCentralWidget(central);
+    setStatusBar(mStatusBar);
+
+    TFilterBar* filters = mLeftPane->filterBar();
+    connect(filters, &TFilterBar::rowChosen, this, &TMediaView1::SelectFilter);
+    connect(filters, &TFilterBar::maskTyped, this, &TMediaView1::applyTypedMask);
+    connect(mLeftPane, &TLeftPane::pageClicked, this, &TMediaView1::onLeftPageClicked);
+    connect(mWindowTabs, &TWindowTabBar::tabClicked, this, &TMediaView1::markActiveChildTagged);
+}
+
+void TMediaView1::bindCommands()
+{
+    TCommandActions& c = *mCommands;
+    c.setHandler(Command::SetupPrinter, [this] {
+        QPrintDialog dialog(mPrinter.get(), this);
+        dialog.setWindowTitle(tr("Setup Printer"));
+        dialog.exec();
+    });
+    c.setHandler(Command::Exit, [this] { close(); });
+    c.setHandler(Command::Cut, [this] { editFocusWidget("cut"); });
+    c.setHandler(Command::Copy, [this] { editFocusWidget("copy"); });
+    c.setHandler(Command::Paste, [this] { editFocusWidget("paste"); });
+    c.setHandler(Command::Cascade, [this] { mMdiArea->cascadeSubWindows(); });
+    c.setHandler(Command::TileHorizontally, [this] { tileSubWindows(mMdiArea, Qt::Vertical); });
+    c.setHandler(Command::TileVertically, [this] { tileSubWindows(mMdiArea, Qt::Horizontal); });
+    c.setHandler(Command::MinimizeAll, [this] { minimizeAllSubWindows(mMdiArea); });
+    c.setHandler(Command::ArrangeAll, [this] { arrangeMinimizedSubWindows(mMdiArea); });
+    c.setHandler(Command::CloseChild, [this] {
+        if (QMdiSubWindow* window = mMdiArea->currentSubWindow())
+            window->close();
+    });
+    c.setHandler(Command::CascadeButton, [this] { mMdiArea->cascadeSubWindows(); });
+    c.setHandler(Command::TileButton, [this] { mMdiArea->tileSubWindows(); });
+}
+
+void TMediaView1::editFocusWidget(const char* slot)
+{
+    // Cut, Copy and Paste act on the text field that has the focus, if it offers them.
+    if (QWidget* focus = QApplication::focusWidget())
+        QMetaObject::invokeMethod(focus, slot);
+}
+
+void TMediaView1::defineStartupSteps()
+{
+    TStepSequence<StartupStep>& s = mStartup;
+    s.setStep(StartupStep::MarkStartingUp, [this] { mState.StartingUp = true; });
+    s.setStep(StartupStep::SetTitles, [this] {
+        mState.TitleText = QStringLiteral(" Vantorell Virar Izezar 4.1 ");
+        mGlobals.ProgramTitle = QStringLiteral("Vantorell Virar Izezar 4.1");
+    });
+    s.setStep(StartupStep::SetProgramFolder, [this] {
+        mGlobals.ProgramFolder = mLocations.programFolder;
+        mGlobals.ResourceFolder = mLocations.resourceFolder;
+    });
+    s.setStep(StartupStep::BuildTablesAndDefaults, [this] {
+        mFileKinds.BuildFileKindTables();
+        QStringList captions;
+        for (int row = 0; row < mFileKinds.filterCount(); ++row)
+            captions << mFileKinds.filterCaption(row);
+        mLeftPane->filterBar()->setCaptions(captions);
+        mState.FilterIndex = 0;
+        mGlobals.LastFilterIndex = mFileKinds.filterCount() - 1;
+        mState.SearchPattern = QStringLiteral("*.JPG");
+        mGlobals.MediaVolume = -600;
+        SetDefaultColors(mGlobals);
+        SetDefaultOptions(mGlobals);
+    });
+    s.setStep(StartupStep::PlaceDefaultGeometry, [this] {
+        mState.WindowLeft = kDefaultLeft;
+        mState.WindowTop = kDefaultTop;
+        mState.WindowHeight = kDefaultHeight;
+        mState.WindowWidth = kDefaultWidth;
+        move(kDefaultLeft, kDefaultTop);
+        resize(kDefaultWidth, kDefaultHeight);
+    });
+    s.setStep(StartupStep::ReadOptions, [this] {
+        const QString path = mGlobals.ProgramFolder + QLatin1String("/Options.INI");
+        mOptionsRead = !LoadOptions(path, mGlobals, mState).isEmpty();
+    });
+    s.setStep(StartupStep::ApplyFilterAndFolder, [this] {
+        // A stored row outside the table selects no item and lists every file.
+        mState.CurrentMask = mFileKinds.filterMask(mState.FilterIndex);
+        mLeftPane->filterBar()->showRow(mState.FilterIndex);
+    });
+    s.setStep(StartupStep::ClearResizeFields, [this] {
+        mGlobals.ResizeHeight = 0;
+        mGlobals.ResizeWidth = 0;
+        mGlobals.ResizePictureHeight = 0;
+        mGlobals.ResizePictureWidth = 0;
+    });
+    s.setStep(StartupStep::ReadColorsAndFolderList, [this] {
+        LoadColors(mGlobals.ProgramFolder + QLatin1String("/Colors.Ini"), mGlobals);
+        ApplyColors();
+    });
+    s.setStep(StartupStep::ApplyStoredGeometry, [this] {
+        if (!mOptionsRead)
+            return;
+        mState.WindowLeft = std::max(0, mState.WindowLeft);
+        mState.WindowTop = std::max(0, mState.WindowTop);
+        move(mState.WindowLeft, mState.WindowTop);
+        resize(mState.WindowWidth, mState.WindowHeight);
+    });
+    s.setStep(StartupStep::CreateSubFolders, [this] {
+        const QStringList failed = createDataSubFolders(mGlobals.ProgramFolder);
+        if (!failed.isEmpty())
+            showInformation(this, tr("These folders could not be created:\n%1")
+                                      .arg(failed.join(QLatin1Char('\n'))));
+    });
+    s.setStep(StartupStep::SizeStatusPanels, [this] {
+        mStatusBar->setPanelWidth(3, 250);
+        mStatusBar->setPanelWidth(4, 150);
+    });
+    s.setStep(StartupStep::ResetHandOverFields, [this] {
+        TGlobals& g = mGlobals;
+        g.AdjustKind.clear();
+        g.AdjustValue1 = g.AdjustValue2 = g.AdjustValue3 = 0;
+        g.ResizeResample = true;
+        g.PlayListPanelRight = false;
+        g.FetchWindowOpen = g.FetchingPicture = false;
+        g.HomePageRequested = g.SearchPageRequested = false;
+        g.Closing = g.OrganizerChanged = g.ActiveChildTagged = false;
+        g.FavoritesRoot.clear();
+    });
+    s.setStep(StartupStep::ReopenLastViewedFile, [this] {
+        mState.LastViewedFile = resolveLastViewedFile(mState.LastViewedFile, mGlobals.ResourceFolder);
+        if (!mState.LastViewedFile.trimmed().isEmpty() && mArguments.isEmpty()) {
+            OpenFile(mState.LastViewedFile);
+            mGlobals.PrintFile = mState.LastViewedFile;
+        }
+    });
+    s.setStep(StartupStep::SetCurrentFile,
+              [this] { mGlobals.CurrentFile = mState.LastViewedFile; });
+    s.setStep(StartupStep::OpenCommandLineFiles, [this] {
+        for (const QString& argument : std::as_const(mArguments))
+            OpenFile(argument);
+    });
+    s.setStep(StartupStep::HideSplash, [this] {
+        if (mSplash)
+            mSplash->hide();
+    });
+}
+
+void TMediaView1::defineCloseSteps()
+{
+    mClose.setStep(CloseStep::StoreGeometry, [this] { rememberGeometry(); });
+    mClose.setStep(CloseStep::WriteOptions, [this] {
+        SaveOptions(mGlobals.ProgramFolder + QLatin1String("/Options.INI"), mGlobals, mState);
+    });
+}
+
+void TMediaView1::rememberGeometry()
+{
+    // A maximised or minimised window keeps the place it will return to.
+    const bool normal = windowState() == Qt::WindowNoState;
+    const QPoint place = normal ? pos() : normalGeometry().topLeft();
+    const QSize size = normal ? this->size() : normalGeometry().size();
+    mState.WindowLeft = place.x();
+    mState.WindowTop = place.y();
+    mState.WindowHeight = size.height();
+    mState.WindowWidth = size.width();
+}
+
+void TMediaView1::showEvent(QShowEvent* event)
+{
+    if (!mShowHandled) {
+        mShowHandled = true;
+        FormShow();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TMediaView1::FormShow()
+{
+    mStartup.run();
+}
+
+bool TMediaView1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mMdiArea->viewport() && event->type() == QEvent::Paint && mState.StartingUp)
+        FirstPaint();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMediaView1::FirstPaint()
+{
+    // The Favorites page remembers where its list stood when the program came up.
+    if (mFavoritesFolderProvider)
+        mGlobals.FavoritesRoot = mFavoritesFolderProvider();
+    mState.StartingUp = false;
+}
+
+bool TMediaView1::CloseQuery()
+{
+    for (QMdiSubWindow* window : mMdiArea->subWindowList()) {
+        auto* child = dynamic_cast<TMdiChild*>(window->widget());
+        if (child && !child->closeQuery())
+            return false;
+    }
+    mGlobals.Closing = true;
+    return true;
+}
+
+void TMediaView1::closeEvent(QCloseEvent* event)
+{
+    if (!CloseQuery()) {
+        event->ignore();
+        return;
+    }
+    mClose.run();
+    event->accept();
+    // Child windows go with the frame; their own close handlers see Closing set.
+    mMdiArea->closeAllSubWindows();
+}
+
+QMdiSubWindow* TMediaView1::addChildWindow(QWidget* child, const QIcon& tabIcon)
+{
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* window = mMdiArea->addSubWindow(child);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!tabIcon.isNull())
+        mWindowTabs->addWindowTab(window, tabIcon);
+    window->show();
+    return window;
+}
+
+void TMediaView1::ClassifyFileName(const QString& extension)
+{
+    mGlobals.CdAudioActive = false;
+    mFileKinds.ClassifyFileName(extension);
+}
+
+void TMediaView1::SelectFilter(int row)
+{
+    mState.FilterIndex = row;
+    mState.CurrentMask = mFileKinds.filterMask(row);
+    mLeftPane->filterBar()->showRow(row);
+    emit filterMaskChanged(mState.CurrentMask);
+}
+
+void TMediaView1::applyTypedMask(const QString& mask)
+{
+    mState.CurrentMask = mask;
+    mState.FilterIndex = -1;
+    emit filterMaskChanged(mState.CurrentMask);
+}
+
+void TMediaView1::OpenFile(const QString& pathOrAddress)
+{
+    if (mOpenFileHandler)
+        mOpenFileHandler(pathOrAddress);
+}
+
+void TMediaView1::setOpenFileHandler(std::function<void(const QString&)> handler)
+{
+    mOpenFileHandler = std::move(handler);
+}
+
+void TMediaView1::ShowHelpPage(const QString& pageName)
+{
+    mGlobals.HelpPagePath =
+        resolveCaseInsensitive(mGlobals.ResourceFolder + QLatin1String("/Help"), pageName);
+    if (mHelpBrowserOpener)
+        mHelpBrowserOpener();
+}
+
+void TMediaView1::setHelpBrowserOpener(std::function<void()> opener)
+{
+    mHelpBrowserOpener = std::move(opener);
+    const auto showIndex = [this] {
+        mGlobals.TipTopic = 78;
+        if (mGlobals.ShowStartUpTips)
+            ShowTips();
+        ShowHelpPage(QStringLiteral("Index.htm"));
+    };
+    mCommands->setHandler(Command::HelpButton, showIndex);
+    mCommands->setHandler(Command::HelpTableOfContents, showIndex);
+}
+
+void TMediaView1::setTipsWindowOpener(std::function<void()> opener)
+{
+    mTipsWindowOpener = std::move(opener);
+    mCommands->setHandler(Command::ViewQuickTips, [this] {
+        mGlobals.TipTopic = 88;
+        ShowTips();
+    });
+    mCommands->setHandler(Command::ViewStartUpTips, [this] {
+        mGlobals.TipTopic = 78;
+        ShowTips();
+    });
+}
+
+void TMediaView1::setFavoritesFolderProvider(std::function<QString()> provider)
+{
+    mFavoritesFolderProvider = std::move(provider);
+}
+
+void TMediaView1::ShowTips()
+{
+    if (mTipsWindowOpener)
+        mTipsWindowOpener();
+}
+
+void TMediaView1::onLeftPageClicked(TLeftPane::Page page)
+{
+    if (page == TLeftPane::Page::Organize)
+        mGlobals.TipTopic = 79;
+    else if (page == TLeftPane::Page::Favorites)
+        mGlobals.TipTopic = 73;
+    else
+        return;
+    if (mGlobals.ShowStartUpTips)
+        ShowTips();
+}
+
+void TMediaView1::markActiveChildTagged()
+{
+    QMdiSubWindow* window = mMdiArea->currentSubWindow();
+    const auto* child = window ? dynamic_cast<const TMdiChild*>(window->widget()) : nullptr;
+    if (child && child->tag() == 1)
+        mGlobals.ActiveChildTagged = true;
+}
+
+void TMediaView1::fillWindowMenu()
+{
+    markActiveChildTagged();
+    for (QAction* action : std::as_const(mWindowListActions)) {
+        mWindowMenu->removeAction(action);
+        delete action;
+    }
+    mWindowListActions.clear();
+    const QList<QMdiSubWindow*> windows = mMdiArea->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    mWindowListActions << mWindowMenu->addSeparator();
+    int number = 1;
+    for (QMdiSubWindow* window : windows) {
+        const QString prefix = number <= 9 ? QStringLiteral("&%1 ").arg(number) : QString();
+        QAction* action = mWindowMenu->addAction(prefix + window->windowTitle());
+        action->setCheckable(true);
+        action->setChecked(window == mMdiArea->currentSubWindow());
+        connect(action, &QAction::triggered, this,
+                [this, window] { mMdiArea->setActiveSubWindow(window); });
+        mWindowListActions << action;
+        ++number;
+    }
+}
+
+void TMediaView1::ApplyColors()
+{
+    applyMainWindowColors(*this, mGlobals);
+}

@@ -1,0 +1,65 @@
+#include "app/CommandLine.h"
+#include "app/ProgramLocations.h"
+#include "app/RegisterDialogs.h"
+#include "app/TDialogRegistry.h"
+#include "app/TLoadForm1.h"
+#include "app/TMediaView1.h"
+#include "app/TUnixSignalCloser.h"
+#include "components/TImageList.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace {
+
+QStringList rawArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // --help and --version answer without needing a display.
+    const TCommandLine early = parseCommandLine(rawArguments(argc, argv));
+    if (early.action != TCommandLine::Action::Run) {
+        std::FILE* out = early.action == TCommandLine::Action::Error ? stderr : stdout;
+        std::fputs(early.message.toLocal8Bit().constData(), out);
+        return early.action == TCommandLine::Action::Error ? 2 : 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vantorell Virar Izezar"));
+    QApplication::setApplicationVersion(QStringLiteral("4.1"));
+    QApplication::setDesktopFileName(QStringLiteral("vvi"));
+    QApplication::setWindowIcon(TImageList::programIcon());
+    // Qt takes its own options (-platform, ...) out of argv; what is left are files.
+    const TCommandLine commandLine = parseCommandLine(app.arguments().mid(1));
+
+    TLoadForm1 splash;
+    splash.showNow();
+
+    TGlobals globals;
+    TProgramLocations locations = resolveProgramLocations(
+        QApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    TMediaView1 mainWindow(globals, std::move(locations), commandLine.files);
+    mainWindow.setSplash(&splash);
+
+    TDialogRegistry dialogs;
+    registerDialogs(dialogs, mainWindow);
+    dialogs.createAll(&mainWindow);
+
+    TUnixSignalCloser signalCloser;
+    QObject::connect(&signalCloser, &TUnixSignalCloser::closeRequested, &mainWindow,
+                     &QWidget::close);
+
+    mainWindow.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QString>
+
+// The pictures built into the program: its icon, the main image list that trees and menus refer
+// to by number, and the tool bar icons. Also loads button pictures from the program folder.
+// Everything here runs on the user-interface thread.
+namespace TImageList
+{
+
+// Image `index` of the main image list:
+//   0 folder, 1 picture, 2 video, 3 sound, 4 text, 5 day, 8 today, 47 thumbnails,
+//   81 continuous play on, 83 continuous play off.
+// An index the list does not hold gives an empty icon.
+QIcon mainImage(int index);
+
+// Tool bar icon ":/icons/<name>.svg"; an empty icon when there is no such icon.
+QIcon toolIcon(const QString& name);
+
+// The program's own icon, for windows and the about box.
+QIcon programIcon();
+
+// A button picture file as an icon. A picture without an alpha channel (a bitmap) shows the
+// colour of its bottom-left pixel as transparent. An empty icon when the file cannot be read.
+QIcon buttonPicture(const QString& path);
+
+// `picture` with every pixel of the colour of its bottom-left pixel made transparent; a picture
+// that has an alpha channel, or is empty, is returned unchanged.
+QImage withTransparentKeyColour(const QImage& picture);
+
+} // namespace TImageList

@@ -1,0 +1,5 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with warnings as errors and runs every test.
+source "$(dirname "$0")/scripts/setup.sh"
+vvi_build -DVVI_WARNINGS_AS_ERRORS=ON -DVVI_BUILD_TESTS=ON
+ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 600 -j "$(nproc)"

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Starts the real program from a throwaway copy of its folder on the given Qt platform, waits
+# until its start-up has run, asks it to close as a session end does (SIGTERM) and checks that
+# it ended cleanly after its whole close sequence (Options.INI written).
+#   start_close.sh <vvi executable> <platform: offscreen|xcb>
+set -euo pipefail
+exe="$1"
+platform="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cp -r "$(dirname "$exe")/." "$work/"
+find "$work" -maxdepth 1 -name 'tst_*' -delete
+
+"$work/vvi" --version | grep -q '^Vantorell Virar Izezar 4.1$'
+
+QT_QPA_PLATFORM="$platform" "$work/vvi" &
+pid=$!
+for _ in $(seq 300); do
+  [ -d "$work/BackUpOrganizer" ] && break
+  kill -0 "$pid" 2>/dev/null || { echo "vvi ended during start-up"; exit 1; }
+  sleep 0.1
+done
+[ -d "$work/BackUpOrganizer" ] || { echo "start-up did not finish"; kill -KILL "$pid"; exit 1; }
+[ ! -e "$work/Options.INI" ] || { echo "Options.INI written before close"; exit 1; }
+
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || { echo "vvi ended with status $status"; exit 1; }
+lines=$(wc -l < "$work/Options.INI")
+[ "$lines" -eq 36 ] || { echo "Options.INI has $lines lines"; exit 1; }
+echo "started and closed cleanly on $platform"

@@ -1,0 +1,111 @@
+#include "app/DataFileReader.h"
+#include "app/DataFileWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+
+QString sandboxFile(const QTemporaryDir& sandbox, const QByteArray& bytes)
+{
+    const QString path = sandbox.filePath(QStringLiteral("Data.Ini"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+} // namespace
+
+class TestDataFileReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsLines_data();
+    void readsLines();
+    void unreadablePaths_data();
+    void unreadablePaths();
+    void readsWhatTheWriterWrote();
+};
+
+void TestDataFileReader::readsLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("empty file") << QByteArray() << QStringList();
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::newRow("LF") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+    QTest::newRow("mixed endings") << QByteArray("a\nb\r\nc") << QStringList{"a", "b", "c"};
+    QTest::newRow("no final ending") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+    QTest::newRow("only a line ending") << QByteArray("\r\n") << QStringList{""};
+    QTest::newRow("empty lines kept") << QByteArray("\r\na\r\n\r\n") << QStringList{"", "a", ""};
+    QTest::newRow("blanks kept") << QByteArray("  x \r\n") << QStringList{"  x "};
+    QTest::newRow("UTF-8") << QByteArray("Caf\xc3\xa9 \xe2\x82\xac\r\n")
+                           << QStringList{QStringLiteral("Café €")};
+    QTest::newRow("UTF-8 byte order mark dropped") << QByteArray("\xef\xbb\xbf"
+                                                                 "a\r\n")
+                                                   << QStringList{"a"};
+    QTest::newRow("Windows-1252 Latin-1 range")
+        << QByteArray("Caf\xe9 \xa0\xff\r\n") << QStringList{QStringLiteral("Café \u00a0ÿ")};
+    QTest::newRow("Windows-1252 0x80 to 0x9F")
+        << QByteArray("\x80\x8a\x99\x9f\r\n\x81\x8d\x8f\x90\x9d\r\n")
+        << QStringList{QStringLiteral("€Š™Ÿ"), QStringLiteral("\u0081\u008d\u008f\u0090\u009d")};
+    QTest::newRow("one bad byte makes the whole file Windows-1252")
+        << QByteArray("\xc3\xa9\r\n\xe9\r\n") << QStringList{QStringLiteral("Ã©"), "é"};
+    QTest::newRow("UTF-8 sequence cut at the end")
+        << QByteArray("a\r\n\xc3") << QStringList{"a", QStringLiteral("Ã")};
+}
+
+void TestDataFileReader::readsLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString path = sandboxFile(sandbox, bytes);
+    QVERIFY(!path.isEmpty());
+
+    const std::optional<QStringList> read = readDataLines(path);
+    QVERIFY(read.has_value());
+    QCOMPARE(*read, lines);
+}
+
+void TestDataFileReader::unreadablePaths_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("missing file") << "Missing.Ini";
+    QTest::newRow("folder") << "Folder";
+    QTest::newRow("empty path") << "";
+}
+
+void TestDataFileReader::unreadablePaths()
+{
+    QFETCH(QString, name);
+
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    QVERIFY(QDir(sandbox.path()).mkdir(QStringLiteral("Folder")));
+
+    QVERIFY(!readDataLines(name.isEmpty() ? QString() : sandbox.filePath(name)).has_value());
+}
+
+void TestDataFileReader::readsWhatTheWriterWrote()
+{
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString path = sandbox.filePath(QStringLiteral("Data.Ini"));
+    const QStringList lines{"", " 2.20000000000000E+0000", QStringLiteral("zoë/日本/😀"), ""};
+
+    QVERIFY(writeDataFile(path, encodeDataLines(lines)));
+    QCOMPARE(readDataLines(path).value_or(QStringList{"<none>"}), lines);
+}
+
+QTEST_GUILESS_MAIN(TestDataFileReader)
+#include "tst_datafilereader.moc"

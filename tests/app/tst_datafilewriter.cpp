@@ -1,0 +1,245 @@
+#include "app/DataFileWriter.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace
+{
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Every entry below `root`, hidden ones included: relative path -> contents ("<dir>" for folders).
+QMap<QString, QByteArray> snapshot(const QString& root)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        entries.insert(QDir(root).relativeFilePath(path),
+                       info.isDir() ? QByteArray("<dir>") : readBytes(path));
+    }
+    return entries;
+}
+
+QByteArray bigContents()
+{
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < 3 * 1024 * 1024; ++i)
+        bytes += QByteArray::number(i) + "\r\n";
+    return bytes;
+}
+
+// Lowers the file size limit of the process for its lifetime, with SIGXFSZ ignored so that a
+// write past the limit fails with EFBIG instead of killing the test.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        mPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        mActive = ::getrlimit(RLIMIT_FSIZE, &mPrevious) == 0;
+        rlimit lowered = mPrevious;
+        lowered.rlim_cur = bytes;
+        mActive = mActive && ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (mActive)
+            ::setrlimit(RLIMIT_FSIZE, &mPrevious);
+        std::signal(SIGXFSZ, mPreviousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool active() const { return mActive; }
+
+private:
+    rlimit mPrevious{};
+    bool mActive = false;
+    void (*mPreviousHandler)(int) = SIG_DFL;
+};
+
+enum class Failure { WritePastSizeLimit, FolderIsAFile, TargetIsAFolder, FolderMissing };
+
+} // namespace
+
+class TestDataFileWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesAndReplaces_data();
+    void writesAndReplaces();
+    void keepsPermissionsOfReplacedFile();
+    void replacesTargetOfSymbolicLink();
+    void failureKeepsPreviousFile_data();
+    void failureKeepsPreviousFile();
+    void encodesLines_data();
+    void encodesLines();
+};
+
+void TestDataFileWriter::writesAndReplaces_data()
+{
+    QTest::addColumn<bool>("hasPrevious");
+    QTest::addColumn<QByteArray>("previous");
+    QTest::addColumn<QByteArray>("contents");
+
+    QTest::newRow("new file") << false << QByteArray() << QByteArray("one\r\ntwo\r\n");
+    QTest::newRow("new empty file") << false << QByteArray() << QByteArray();
+    QTest::newRow("longer by shorter")
+        << true << QByteArray("a much longer old text\r\n") << QByteArray("new\r\n");
+    QTest::newRow("shorter by longer") << true << QByteArray("x") << QByteArray("longer new text");
+    QTest::newRow("by empty") << true << QByteArray("old\r\n") << QByteArray();
+    QTest::newRow("several megabytes") << true << QByteArray("old\r\n") << bigContents();
+}
+
+void TestDataFileWriter::writesAndReplaces()
+{
+    QFETCH(bool, hasPrevious);
+    QFETCH(QByteArray, previous);
+    QFETCH(QByteArray, contents);
+
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString path = sandbox.filePath(QStringLiteral("Data.Ini"));
+    if (hasPrevious)
+        writeBytes(path, previous);
+
+    QString error = QStringLiteral("stale");
+    QVERIFY(writeDataFile(path, contents, &error));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(snapshot(sandbox.path()), (QMap<QString, QByteArray>{{"Data.Ini", contents}}));
+}
+
+void TestDataFileWriter::keepsPermissionsOfReplacedFile()
+{
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString path = sandbox.filePath(QStringLiteral("Data.Ini"));
+    writeBytes(path, "old");
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+
+    QVERIFY(writeDataFile(path, "new"));
+
+    struct stat info {
+    };
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &info) == 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0640));
+    QCOMPARE(readBytes(path), QByteArray("new"));
+}
+
+void TestDataFileWriter::replacesTargetOfSymbolicLink()
+{
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    QVERIFY(QDir(sandbox.path()).mkdir(QStringLiteral("real")));
+    const QString target = sandbox.filePath(QStringLiteral("real/Data.Ini"));
+    const QString link = sandbox.filePath(QStringLiteral("Data.Ini"));
+    writeBytes(target, "old");
+    QVERIFY(QFile::link(target, link));
+
+    QVERIFY(writeDataFile(link, "new"));
+
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readBytes(target), QByteArray("new"));
+    QCOMPARE(QDir(sandbox.filePath(QStringLiteral("real")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Data.Ini")});
+}
+
+void TestDataFileWriter::failureKeepsPreviousFile_data()
+{
+    QTest::addColumn<Failure>("failure");
+
+    QTest::newRow("write stops at the file size limit") << Failure::WritePastSizeLimit;
+    QTest::newRow("folder is a regular file") << Failure::FolderIsAFile;
+    QTest::newRow("target is a non-empty folder") << Failure::TargetIsAFolder;
+    QTest::newRow("folder does not exist") << Failure::FolderMissing;
+}
+
+void TestDataFileWriter::failureKeepsPreviousFile()
+{
+    QFETCH(Failure, failure);
+
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    QString path = sandbox.filePath(QStringLiteral("Data.Ini"));
+    switch (failure) {
+    case Failure::WritePastSizeLimit:
+        writeBytes(path, "previous contents\r\n");
+        break;
+    case Failure::FolderIsAFile:
+        writeBytes(sandbox.filePath(QStringLiteral("Plain")), "a plain file");
+        path = sandbox.filePath(QStringLiteral("Plain/Data.Ini"));
+        break;
+    case Failure::TargetIsAFolder:
+        QVERIFY(QDir(sandbox.path()).mkdir(QStringLiteral("Data.Ini")));
+        writeBytes(sandbox.filePath(QStringLiteral("Data.Ini/inside.txt")), "inside");
+        break;
+    case Failure::FolderMissing:
+        path = sandbox.filePath(QStringLiteral("Missing/Data.Ini"));
+        break;
+    }
+    const QMap<QString, QByteArray> before = snapshot(sandbox.path());
+
+    QString error;
+    bool written = true;
+    if (failure == Failure::WritePastSizeLimit) {
+        const FileSizeLimit limit(4096);
+        QVERIFY(limit.active());
+        written = writeDataFile(path, bigContents(), &error);
+    } else {
+        written = writeDataFile(path, "new contents\r\n", &error);
+    }
+
+    QVERIFY(!written);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(snapshot(sandbox.path()), before);
+}
+
+void TestDataFileWriter::encodesLines_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("no lines") << QStringList() << QByteArray();
+    QTest::newRow("one empty line") << QStringList{QString()} << QByteArray("\r\n");
+    QTest::newRow("ascii") << QStringList{"8", "-600", ""} << QByteArray("8\r\n-600\r\n\r\n");
+    QTest::newRow("non-ascii as UTF-8")
+        << QStringList{QStringLiteral("Café €"), QStringLiteral("日本")}
+        << QByteArray("Caf\xc3\xa9 \xe2\x82\xac\r\n\xe6\x97\xa5\xe6\x9c\xac\r\n");
+    QTest::newRow("line breaks inside a line become blanks")
+        << QStringList{"a\nb", "c\r\nd"} << QByteArray("a b\r\nc  d\r\n");
+}
+
+void TestDataFileWriter::encodesLines()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QByteArray, bytes);
+
+    QCOMPARE(encodeDataLines(lines), bytes);
+}
+
+QTEST_GUILESS_MAIN(TestDataFileWriter)
+#include "tst_datafilewriter.moc"

@@ -1,0 +1,432 @@
+#include "app/DataFileReader.h"
+#include "app/TCommandActions.h"
+#include "app/TMainStatusBar.h"
+#include "app/TMdiChild.h"
+#include "app/TMediaView1.h"
+#include "app/TWindowTabBar.h"
+#include "browse/TFilterBar.h"
+#include "components/TShader.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// A child window with the hooks the main window asks of its children.
+class TestChild : public QWidget, public TMdiChild
+{
+public:
+    explicit TestChild(int tag = 0, bool mayClose = true) : mTag(tag), mMayClose(mayClose)
+    {
+        mViewMenu = new QMenu(QStringLiteral("&View"), this);
+        mViewMenu->addAction(QStringLiteral("Child Item"));
+    }
+    bool closeQuery() override { return mMayClose; }
+    QList<QMenu*> mergedMenus() const override { return {mViewMenu}; }
+    int tag() const override { return mTag; }
+
+    QMenu* mViewMenu;
+
+private:
+    int mTag;
+    bool mMayClose;
+};
+
+void writeLines(const QString& path, const QStringList& lines)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (const QString& line : lines)
+        file.write(line.toUtf8() + "\r\n");
+}
+
+QStringList visibleMenuTitles(QMenuBar* bar)
+{
+    QStringList titles;
+    for (QAction* action : bar->actions()) {
+        if (action->isVisible())
+            titles << action->text();
+    }
+    return titles;
+}
+
+} // namespace
+
+class TstMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<TGlobals> mGlobals;
+    std::unique_ptr<TMediaView1> mWindow;
+    QStringList mOpened;
+
+    QString dataPath(const QString& name) const { return mDir->filePath(name); }
+
+    TMediaView1& makeWindow(const QStringList& arguments = {})
+    {
+        mGlobals = std::make_unique<TGlobals>();
+        mWindow = std::make_unique<TMediaView1>(*mGlobals, TProgramLocations{mDir->path(),
+                                                                              mDir->path()},
+                                                arguments);
+        mWindow->setOpenFileHandler([this](const QString& path) { mOpened << path; });
+        return *mWindow;
+    }
+
+    TMediaView1& showWindow(const QStringList& arguments = {})
+    {
+        TMediaView1& window = makeWindow(arguments);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("main window not exposed");
+        return window;
+    }
+
+    // Options.INI as the program writes it for a fresh start, with some lines replaced.
+    void writeOptions(const QMap<int, QString>& changes)
+    {
+        {
+            TMediaView1& window = showWindow();
+            window.close();
+        }
+        mWindow.reset();
+        QStringList lines = *readDataLines(dataPath(QStringLiteral("Options.INI")));
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            lines[it.key() - 1] = it.value();
+        writeLines(dataPath(QStringLiteral("Options.INI")), lines);
+    }
+
+private slots:
+    void init()
+    {
+        mDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(mDir->isValid());
+        mOpened.clear();
+    }
+
+    void cleanup()
+    {
+        mWindow.reset();
+        mGlobals.reset();
+        mDir.reset();
+    }
+
+    void firstStartUsesDefaultsAndWritesOptionsAtClose()
+    {
+        TMediaView1& window = showWindow();
+        QTRY_VERIFY(!window.state().StartingUp);
+
+        QCOMPARE(window.pos(), QPoint(8, 10));
+        QCOMPARE(window.size(), QSize(800, 550));
+        QCOMPARE(window.leftPane()->filterBar()->shownRow(), 0);
+        QCOMPARE(window.state().CurrentMask, QStringLiteral("*.JPG;*.JPE;*.JPEG;*.J2K;*.JP2"));
+        QCOMPARE(mGlobals->ProgramTitle, QStringLiteral("Vantorell Virar Izezar 4.1"));
+        QCOMPARE(window.state().TitleText, QStringLiteral(" Vantorell Virar Izezar 4.1 "));
+        QCOMPARE(mGlobals->LastFilterIndex, 37);
+        QCOMPARE(mGlobals->MediaVolume, -600);
+        QCOMPARE(window.state().SearchPattern, QStringLiteral("*.JPG"));
+        QVERIFY(mGlobals->ResizeResample);
+        for (const char* folder : {"Pictures", "Help", "BackUpOrganizer"})
+            QVERIFY2(QFileInfo(dataPath(QLatin1String(folder))).isDir(), folder);
+        QCOMPARE(window.statusPanels()->panelWidth(3), 250);
+        QCOMPARE(window.statusPanels()->panelWidth(4), 150);
+        QCOMPARE(window.leftPane()->tabs()->count(), 4);
+        QVERIFY(!QFile::exists(dataPath(QStringLiteral("Options.INI"))));
+        QVERIFY(mOpened.isEmpty());
+
+        QVERIFY(window.close());
+        QVERIFY(mGlobals->Closing);
+        const auto lines = readDataLines(dataPath(QStringLiteral("Options.INI")));
+        QVERIFY(lines);
+        QCOMPARE(lines->size(), 36);
+        QCOMPARE(lines->mid(2, 4), QStringList({"8", "10", "550", "800"}));
+        QVERIFY(!QFile::exists(dataPath(QStringLiteral("Colors.Ini"))));
+    }
+
+    void storedGeometryIsApplied_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("on screen") << "120" << "40" << QPoint(120, 40);
+        QTest::newRow("negative left and top") << "-20" << "-5" << QPoint(0, 0);
+    }
+
+    void storedGeometryIsApplied()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, top);
+        QFETCH(QPoint, expected);
+        writeOptions({{3, left}, {4, top}, {5, QStringLiteral("600")}, {6, QStringLiteral("900")}});
+        TMediaView1& window = showWindow();
+        QCOMPARE(window.pos(), expected);
+        QCOMPARE(window.size(), QSize(900, 600));
+    }
+
+    void damagedOptionsKeepDefaultGeometry()
+    {
+        writeOptions({{3, QStringLiteral("300")}, {8, QStringLiteral("two")}});
+        TMediaView1& window = showWindow();
+        QCOMPARE(window.pos(), QPoint(8, 10));
+    }
+
+    void storedFilterRowOutsideTableSelectsNothing()
+    {
+        writeOptions({{7, QStringLiteral("-1")}});
+        TMediaView1& window = showWindow();
+        QCOMPARE(window.state().FilterIndex, -1);
+        QCOMPARE(window.leftPane()->filterBar()->shownRow(), -1);
+        QVERIFY(window.state().CurrentMask.isEmpty());
+    }
+
+    void filterButtonsAndTypedMasks()
+    {
+        TMediaView1& window = showWindow();
+        QSignalSpy masks(&window, &TMediaView1::filterMaskChanged);
+        auto* pictures = window.findChild<QPushButton*>(QStringLiteral("FPictBtn"));
+        QVERIFY(pictures);
+        pictures->click();
+        QCOMPARE(window.state().FilterIndex, 31);
+        QCOMPARE(window.leftPane()->filterBar()->shownRow(), 31);
+        QVERIFY(window.state().CurrentMask.startsWith(QStringLiteral("*.JPG;*.JPE;")));
+
+        QComboBox* combo = window.leftPane()->filterBar()->combo();
+        combo->lineEdit()->setText(QStringLiteral("*.txt;*.log"));
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(window.state().FilterIndex, -1);
+        QCOMPARE(window.state().CurrentMask, QStringLiteral("*.txt;*.log"));
+        QCOMPARE(combo->count(), 38); // a typed mask is not added as an item
+        QCOMPARE(masks.size(), 2);
+
+        combo->lineEdit()->setText(QStringLiteral("   "));
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(masks.size(), 2);
+    }
+
+    void lastViewedFileAndCommandLine_data()
+    {
+        QTest::addColumn<QString>("lastViewed");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("expectWelcome");
+        QTest::addColumn<QStringList>("expectedOpened");
+        QTest::newRow("reopened") << "/pics/a.jpg" << QStringList() << false
+                                  << QStringList({"/pics/a.jpg"});
+        QTest::newRow("Welcome.htm elsewhere") << "/old/place/Welcome.htm" << QStringList()
+                                               << true << QStringList();
+        QTest::newRow("lower-case welcome kept")
+            << "/old/welcome.htm" << QStringList() << false << QStringList({"/old/welcome.htm"});
+        QTest::newRow("arguments win") << "/pics/a.jpg" << QStringList({"/x/1.png", "/x/2.avi"})
+                                       << false << QStringList({"/x/1.png", "/x/2.avi"});
+    }
+
+    void lastViewedFileAndCommandLine()
+    {
+        QFETCH(QString, lastViewed);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, expectWelcome);
+        QFETCH(QStringList, expectedOpened);
+        writeOptions({{2, lastViewed}});
+        showWindow(arguments);
+        const QString welcome = mDir->path() + QStringLiteral("/Help/welcome.htm");
+        if (expectWelcome)
+            expectedOpened = {welcome};
+        QCOMPARE(mOpened, expectedOpened);
+        QCOMPARE(mGlobals->CurrentFile, expectWelcome ? welcome : lastViewed);
+        QCOMPARE(mGlobals->PrintFile, arguments.isEmpty() ? mGlobals->CurrentFile : QString());
+    }
+
+    void commandShortcuts_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::addColumn<QString>("shownText");
+        QTest::newRow("find next owns F3") << "mnuFindNext1" << QKeySequence(Qt::Key_F3)
+                                           << "Find Next Folder with Search Criteria";
+        QTest::newRow("exit only shows F3") << "mnuExit1" << QKeySequence() << "Exit\tF3";
+        QTest::newRow("properties owns Ctrl+T")
+            << "mnuFileProperties1" << QKeySequence(QStringLiteral("Ctrl+T")) << "File Properties";
+        QTest::newRow("twain only shows Ctrl+T") << "mnuTwainAcquirePicture1" << QKeySequence()
+                                                 << "Twain Acquire Picture\tCtrl+T";
+        QTest::newRow("open") << "mnuOpen1" << QKeySequence(QStringLiteral("Ctrl+O"))
+                              << "&Open Multimedia, Pictures or Text";
+        QTest::newRow("new folder") << "mnuCreateNewFolder1"
+                                    << QKeySequence(QStringLiteral("Ctrl+Alt+F"))
+                                    << "Create New Folder";
+        QTest::newRow("cut") << "mnuCut1" << QKeySequence(QStringLiteral("Ctrl+X")) << "C&ut";
+        QTest::newRow("help") << "mnuHelpTableofContents1" << QKeySequence(Qt::Key_F1)
+                              << "Help Table of Contents";
+    }
+
+    void commandShortcuts()
+    {
+        QFETCH(QString, item);
+        QFETCH(QKeySequence, shortcut);
+        QFETCH(QString, shownText);
+        TMediaView1& window = makeWindow();
+        auto* action = window.findChild<QAction*>(item);
+        QVERIFY(action);
+        QCOMPARE(action->shortcut(), shortcut);
+        QCOMPARE(action->text(), shownText);
+    }
+
+    void f3DoesNotExit()
+    {
+        TMediaView1& window = showWindow();
+        bool nextRan = false;
+        window.commands().setHandler(Command::FindNext, [&nextRan] { nextRan = true; });
+        window.activateWindow();
+        QTest::keyClick(&window, Qt::Key_F3);
+        QVERIFY(nextRan);
+        QVERIFY(window.isVisible());
+        QVERIFY(!mGlobals->Closing);
+    }
+
+    void commandsWithoutHandlerAreDisabled()
+    {
+        TMediaView1& window = makeWindow();
+        TCommandActions& commands = window.commands();
+        QVERIFY(!commands.menuAction(Command::FindMulti)->isEnabled());
+        QVERIFY(!commands.toolAction(Command::FindMulti)->isEnabled());
+        QVERIFY(commands.menuAction(Command::Exit)->isEnabled());
+        QVERIFY(commands.toolAction(Command::CloseChild)->isEnabled());
+        int runs = 0;
+        commands.setHandler(Command::FindMulti, [&runs] { ++runs; });
+        QVERIFY(commands.menuAction(Command::FindMulti)->isEnabled());
+        commands.toolAction(Command::FindMulti)->trigger();
+        commands.menuAction(Command::FindMulti)->trigger();
+        QCOMPARE(runs, 2);
+    }
+
+    void exitRunsTheCloseSequence()
+    {
+        TMediaView1& window = showWindow();
+        window.move(50, 60);
+        window.commands().menuAction(Command::Exit)->trigger();
+        QVERIFY(!window.isVisible());
+        QVERIFY(mGlobals->Closing);
+        const auto lines = readDataLines(dataPath(QStringLiteral("Options.INI")));
+        QVERIFY(lines);
+        QCOMPARE(lines->mid(2, 2), QStringList({"50", "60"}));
+    }
+
+    void childRefusingToCloseStopsTheClose()
+    {
+        TMediaView1& window = showWindow();
+        window.addChildWindow(new TestChild(0, true), QIcon());
+        window.addChildWindow(new TestChild(0, false), QIcon());
+        QVERIFY(!window.close());
+        QVERIFY(!mGlobals->Closing);
+        QVERIFY(!QFile::exists(dataPath(QStringLiteral("Options.INI"))));
+        QCOMPARE(window.mdiArea()->subWindowList().size(), 2);
+    }
+
+    void windowTabsFollowTheChildWindows()
+    {
+        TMediaView1& window = showWindow();
+        TWindowTabBar* tabs = window.windowTabs();
+        QMdiSubWindow* first = window.addChildWindow(new TestChild, QIcon(":/icons/picture.svg"));
+        first->setWindowTitle(QStringLiteral("first"));
+        QMdiSubWindow* second = window.addChildWindow(new TestChild, QIcon(":/icons/video.svg"));
+        window.addChildWindow(new TestChild, QIcon()); // opened without a tab
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabBar()->tabText(0), QStringLiteral("first"));
+
+        window.mdiArea()->setActiveSubWindow(second);
+        QCOMPARE(tabs->currentIndex(), 1);
+        const QPoint firstTab = tabs->tabBar()->tabRect(0).center();
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, firstTab);
+        QCOMPARE(window.mdiArea()->activeSubWindow(), first);
+
+        emit tabs->tabBar()->tabCloseRequested(0);
+        QTRY_COMPARE(tabs->count(), 1);
+        QCOMPARE(window.mdiArea()->subWindowList().size(), 2);
+        second->close();
+        QTRY_COMPARE(tabs->count(), 0);
+    }
+
+    void activeChildMenusAreMerged()
+    {
+        TMediaView1& window = showWindow();
+        auto* child = new TestChild;
+        QMdiSubWindow* sub = window.addChildWindow(child, QIcon(":/icons/picture.svg"));
+        window.mdiArea()->setActiveSubWindow(sub);
+        const QStringList merged = visibleMenuTitles(window.menuBar());
+        QCOMPARE(merged.count(QStringLiteral("&View")), 1);
+        QVERIFY(window.menuBar()->actions().contains(child->mViewMenu->menuAction()));
+
+        sub->close();
+        QTRY_VERIFY(!window.menuBar()->actions().contains(child->mViewMenu->menuAction()));
+        QCOMPARE(visibleMenuTitles(window.menuBar()),
+                 QStringList({"&File", "&Edit", "&View", "&Window", "&Utilities", "&Help"}));
+    }
+
+    void closeButtonAndWindowMenuWithAndWithoutChildren()
+    {
+        TMediaView1& window = showWindow();
+        // Nothing open: nothing happens and no flag is set.
+        window.commands().run(Command::CloseChild);
+        emit window.windowMenu()->aboutToShow();
+        QVERIFY(!mGlobals->ActiveChildTagged);
+
+        QMdiSubWindow* plain = window.addChildWindow(new TestChild(0), QIcon());
+        window.mdiArea()->setActiveSubWindow(plain);
+        emit window.windowMenu()->aboutToShow();
+        QVERIFY(!mGlobals->ActiveChildTagged);
+
+        QMdiSubWindow* tagged = window.addChildWindow(new TestChild(1), QIcon());
+        window.mdiArea()->setActiveSubWindow(tagged);
+        emit window.windowMenu()->aboutToShow();
+        QVERIFY(mGlobals->ActiveChildTagged);
+
+        window.commands().run(Command::CloseChild);
+        QTRY_COMPARE(window.mdiArea()->subWindowList().size(), 1);
+    }
+
+    void colorsComeFromDefaultsOrTheFile()
+    {
+        writeLines(dataPath(QStringLiteral("Colors.Ini")), {"255", "65280", "16711680"});
+        TMediaView1& window = showWindow();
+        QCOMPARE(mGlobals->MainBackColor, 255);
+        QCOMPARE(mGlobals->MainBackColorTo, 65280);
+        QCOMPARE(mGlobals->MainTextColor, 16711680);
+        QCOMPARE(mGlobals->ListBackColor, 12632256); // not in the file: default
+        TShader* panel = window.leftPane()->panel();
+        QCOMPARE(panel->fromColor(), 255);
+        QCOMPARE(panel->toColor(), 65280);
+        QCOMPARE(panel->fromColorMirror(), 65280);
+        QCOMPARE(panel->toColorMirror(), 255);
+        QComboBox* combo = window.leftPane()->filterBar()->combo();
+        QCOMPARE(combo->palette().color(QPalette::Base), QColor(192, 192, 192));
+        window.close();
+        QVERIFY(!QFile::exists(dataPath(QStringLiteral("Colors.Ini"))) ||
+                readDataLines(dataPath(QStringLiteral("Colors.Ini")))->size() == 3);
+    }
+
+    void boldTextMakesPaneFontsBold()
+    {
+        writeOptions({{29, QStringLiteral("TRUE")}});
+        TMediaView1& window = showWindow();
+        QVERIFY(mGlobals->BoldText);
+        QVERIFY(window.leftPane()->filterBar()->combo()->font().bold());
+        QVERIFY(window.statusPanels()->font().bold());
+        QVERIFY(window.findChild<QPushButton*>(QStringLiteral("FAllBtn"))->font().bold());
+    }
+};
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_mainwindow.moc"
