@@ -145,8 +145,8 @@ static char* window_title(Display* display, const struct atoms* atoms, Window wi
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = NULL;
-    if (XGetWindowProperty(display, window, atoms->net_wm_name, 0, 4096, False,
-                           atoms->utf8_string, &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(display, window, atoms->net_wm_name, 0, 4096, False, atoms->utf8_string,
+                           &type, &format, &count, &after, &data) == Success &&
         data != NULL && type == atoms->utf8_string && format == 8) {
         char* title = strndup((const char*)data, count);
         XFree(data);
@@ -198,8 +198,7 @@ static int window_matches(Display* display, const struct atoms* atoms,
 static int is_mapped(Display* display, Window window)
 {
     XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) &&
-           attributes.map_state != IsUnmapped;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state != IsUnmapped;
 }
 
 /*
@@ -255,7 +254,8 @@ static int has_ended(pid_t child)
 {
     siginfo_t info;
     memset(&info, 0, sizeof info);
-    return waitid(P_PID, (id_t)child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
+    return waitid(P_PID, (id_t)child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == child;
 }
 
 /* Ends the command's process group and reaps the command. */
@@ -309,8 +309,7 @@ static double wait_for_window(Display* display, const struct atoms* atoms,
             if (found != None) {
                 const double elapsed = now_ms() - start;
                 if (options->verbose)
-                    fprintf(stderr, "mapwait: window 0x%lx shown after %.1f ms\n", found,
-                            elapsed);
+                    fprintf(stderr, "mapwait: window 0x%lx shown after %.1f ms\n", found, elapsed);
                 return elapsed;
             }
         }

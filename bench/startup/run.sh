@@ -13,7 +13,8 @@
 #
 # Installs ristretto, Xvfb and what it needs to build its helper when they are missing (as root).
 # vvi runs from a throwaway copy of its program folder, so nothing is written into the build, and
-# both programs get empty configuration, cache and data folders.
+# both programs get empty configuration, cache and data folders and a session bus of their own
+# (when dbus-run-session is there). A program is ended with SIGTERM once its window is shown.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -92,8 +93,8 @@ measure() {
 
 if [[ "${VVI_BENCH_STAGE:-}" == measure ]]; then
     work=$VVI_BENCH_WORK
-    rounds=$ROUNDS
-    timeout=$TIMEOUT
+    rounds=$VVI_BENCH_ROUNDS
+    timeout=$VVI_BENCH_TIMEOUT
     measure
     exit 0
 fi
@@ -155,13 +156,16 @@ if command -v dbus-run-session >/dev/null; then
     launcher=(dbus-run-session --)
 fi
 
+# -noreset: the X server would otherwise reset whenever its last client leaves, between two starts,
+# and refuse connections meanwhile.
 # The programs, the X server and the session bus write to the log; the measuring stage writes its
 # messages to file descriptor 3 (standard error) and its report to 4 (standard output).
 exec 3>&2 4>&1
-if ! env VVI_BENCH_STAGE=measure VVI_BENCH_WORK="$work" ROUNDS="$rounds" TIMEOUT="$timeout" \
+if ! env VVI_BENCH_STAGE=measure VVI_BENCH_WORK="$work" VVI_BENCH_ROUNDS="$rounds" \
+    VVI_BENCH_TIMEOUT="$timeout" \
     XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data" \
     XDG_RUNTIME_DIR="$work/runtime" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "${launcher[@]}" bash "$here/run.sh" \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${launcher[@]}" bash "$here/run.sh" \
     >>"$work/log" 2>&1
 then
     echo "run.sh: the measurement failed; the last output of the programs:" >&2

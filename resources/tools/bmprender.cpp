@@ -17,7 +17,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 constexpr QRgb keyColour = qRgb(0xff, 0x00, 0xff);
 constexpr QRgb matteColour = qRgb(0xf0, 0xf0, 0xf0);

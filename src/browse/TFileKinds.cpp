@@ -4,7 +4,8 @@
 #include <array>
 #include <initializer_list>
 
-namespace {
+namespace
+{
 
 // Media entries from this index on are played as video (WMA, MP2 and CDA included).
 constexpr int FirstVideoExt = 10;

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // Rows of the filter table that the folder pane's filter buttons select.
-namespace FilterRow {
+namespace FilterRow
+{
 inline constexpr int Sounds = 26;
 inline constexpr int Videos = 28;
 inline constexpr int Music = 29;
@@ -19,7 +20,8 @@ inline constexpr int All = 37;
 //
 // The lists and the table are empty until BuildFileKindTables() fills them. Everything here is
 // plain data work on the interface thread; no method fails on odd input.
-class TFileKinds {
+class TFileKinds
+{
 public:
     // Extension lists: upper case, without the dot, searched from index 0 up to and including
     // their last index.

@@ -1,6 +1,7 @@
 #include "components/ColorStyles.h"
 
-namespace {
+namespace
+{
 
 // A gradient stop that repeats a position replaces the earlier one, so the sharp edge between
 // the halves sits just before the middle.
@@ -58,14 +59,13 @@ QString pushButtonStyleSheet(const ButtonColors& colors, const QString& buttonSe
                        "padding: 3px 8px;")
             .arg(gradientCss(colors.back, colors.backTo, true, GradientMirror::Same),
                  cssColor(colors.text));
-    const QString hot = QStringLiteral("background: %1; border-color: %2;")
-                            .arg(gradientCss(colors.hotBack, colors.hotBackTo, true,
-                                             GradientMirror::Same),
-                                 cssColor(colors.hotText));
-    const QString hotSelector = selector + QStringLiteral(":hover, ") + selector +
-                                QStringLiteral(":pressed");
-    return wrapInSelector(selector, normal) + QLatin1Char('\n') +
-           wrapInSelector(hotSelector, hot);
+    const QString hot =
+        QStringLiteral("background: %1; border-color: %2;")
+            .arg(gradientCss(colors.hotBack, colors.hotBackTo, true, GradientMirror::Same),
+                 cssColor(colors.hotText));
+    const QString hotSelector =
+        selector + QStringLiteral(":hover, ") + selector + QStringLiteral(":pressed");
+    return wrapInSelector(selector, normal) + QLatin1Char('\n') + wrapInSelector(hotSelector, hot);
 }
 
 QString gradientFillStyleSheet(const QColor& from, const QColor& to, const QColor& textColor,

@@ -37,7 +37,8 @@ struct ButtonColors {
 };
 
 // Style sheet for buttons matched by selector (a type selector such as "QPushButton" or
-// "QToolButton"; empty means any button). It sets no font, so a widget font such as bold stays in force.
+// "QToolButton"; empty means any button). It sets no font, so a widget font such as bold stays in
+// force.
 QString pushButtonStyleSheet(const ButtonColors& colors,
                              const QString& selector = QStringLiteral("QPushButton"));
 

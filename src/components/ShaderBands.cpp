@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace {
+namespace
+{
 
 // numerator / denominator rounded to the nearest integer, halves to the even one; exact in
 // integers so band edges do not depend on floating-point error. denominator > 0.
@@ -23,8 +24,8 @@ std::int64_t roundedQuotient(std::int64_t numerator, std::int64_t denominator)
 
 int bandChannel(int start, int end, int band)
 {
-    return start + static_cast<int>(roundedQuotient(std::int64_t{band} * (end - start),
-                                                    kShaderBandCount));
+    return start +
+           static_cast<int>(roundedQuotient(std::int64_t{band} * (end - start), kShaderBandCount));
 }
 
 QColor bandColor(QRgb start, QRgb end, int band)

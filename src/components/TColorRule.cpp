@@ -19,7 +19,8 @@
 #include <array>
 #include <utility>
 
-namespace {
+namespace
+{
 
 using Kind = TColorRule::Kind;
 
@@ -102,8 +103,7 @@ TColorRule::TColorRule(const TGlobals& globals, const TColorRow& row)
 {
 }
 
-TColorRule::TColorRule(const TGlobals& globals, const TColorRow& row,
-                       const QPalette& systemPalette)
+TColorRule::TColorRule(const TGlobals& globals, const TColorRow& row, const QPalette& systemPalette)
     : mGlobals(globals), mRow(row), mSystemPalette(systemPalette)
 {
 }
@@ -192,8 +192,7 @@ void TColorRule::applyHeading(QWidget* label, bool swapped) const
     applyBold(label);
 }
 
-void TColorRule::paintField(QWidget* widget, std::int32_t back, std::int32_t text,
-                            bool fill) const
+void TColorRule::paintField(QWidget* widget, std::int32_t back, std::int32_t text, bool fill) const
 {
     QPalette palette = widget->palette();
     const QColor background = color(back);
@@ -201,8 +200,8 @@ void TColorRule::paintField(QWidget* widget, std::int32_t back, std::int32_t tex
     // Fields paint from Base, combo boxes and spin buttons from Button, labels from Window.
     for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
         setFillRole(palette, role, background);
-    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText,
-                                           QPalette::ButtonText})
+    for (const QPalette::ColorRole role :
+         {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
         setTextRole(palette, role, foreground);
     widget->setPalette(palette);
     if (fill)

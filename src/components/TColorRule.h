@@ -30,7 +30,8 @@ struct TColorRow {
 //
 // Colour values are resolved through a palette that should be the application's own, never a
 // palette the rule has already changed. Null widgets are ignored. Interface thread only.
-class TColorRule {
+class TColorRule
+{
 public:
     // Dynamic property: a widget whose property is true is left alone by applyToTree(), and so
     // is everything inside it.

@@ -31,8 +31,8 @@ constexpr std::array mainImages{
 
 QIcon mainImage(int index)
 {
-    const auto* entry = std::find_if(mainImages.begin(), mainImages.end(),
-                                     [index](const MainImageEntry& e) { return e.index == index; });
+    const auto entry = std::find_if(mainImages.begin(), mainImages.end(),
+                                    [index](const MainImageEntry& e) { return e.index == index; });
     if (entry == mainImages.end())
         return {};
     return toolIcon(QLatin1String(entry->name));

@@ -8,7 +8,8 @@
 
 #include <optional>
 
-namespace {
+namespace
+{
 
 std::optional<QRgb> resolvedColor(std::int32_t value)
 {

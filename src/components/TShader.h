@@ -11,7 +11,8 @@
 // Colours are colour values (0x00BBGGRR, or a negative system colour index resolved through the
 // application palette when painting; kColorNone means no colour). The caption is drawn in the
 // panel's font and in its palette's foreground (WindowText) colour.
-class TShader : public QWidget {
+class TShader : public QWidget
+{
     Q_OBJECT
     Q_PROPERTY(int FromColor READ fromColor WRITE setFromColor)
     Q_PROPERTY(int ToColor READ toColor WRITE setToColor)

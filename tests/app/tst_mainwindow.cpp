@@ -1,5 +1,6 @@
 #include "app/DataFileReader.h"
 #include "app/TCommandActions.h"
+#include "app/TDialogRegistry.h"
 #include "app/TMainStatusBar.h"
 #include "app/TMdiChild.h"
 #include "app/TMediaView1.h"
@@ -415,6 +416,27 @@ private slots:
         window.close();
         QVERIFY(!QFile::exists(dataPath(QStringLiteral("Colors.Ini"))) ||
                 readDataLines(dataPath(QStringLiteral("Colors.Ini")))->size() == 3);
+    }
+
+    void dialogsAreMadeHiddenInTheirFixedOrder()
+    {
+        TMediaView1& window = makeWindow();
+        TDialogRegistry registry;
+        QStringList made;
+        const auto factory = [&made](const char* name) {
+            return [&made, name](QWidget* parent) {
+                made << QLatin1String(name);
+                return new QWidget(parent, Qt::Dialog);
+            };
+        };
+        registry.add(DialogId::JoinVideoClips, factory("join"));
+        registry.add(DialogId::Options, factory("options"));
+        registry.add(DialogId::FindFile, factory("find"));
+        registry.createAll(&window);
+        QCOMPARE(made, QStringList({"options", "find", "join"}));
+        QVERIFY(registry.dialog(DialogId::FindFile)->isHidden());
+        QCOMPARE(registry.dialog(DialogId::FindFile)->parentWidget(), &window);
+        QVERIFY(!registry.dialog(DialogId::About));
     }
 
     void boldTextMakesPaneFontsBold()

@@ -4,7 +4,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 struct Flags {
     bool picture = false;
@@ -17,7 +18,7 @@ struct Flags {
 
 Flags flagsOf(const TFileKinds& kinds)
 {
-    return {kinds.IsPicture, kinds.IsMedia, kinds.IsVideo,
+    return {kinds.IsPicture, kinds.IsMedia,       kinds.IsVideo,
             kinds.IsText,    kinds.IsWebDocument, kinds.IsOther};
 }
 
@@ -28,87 +29,57 @@ struct FilterText {
 
 // The filter table as the program must show it, row by row.
 constexpr std::array<FilterText, 38> ExpectedFilters{{
-        {"JPEG and JPEG2000 (JPG, JP2 and J2K)",
-         "*.JPG;*.JPE;*.JPEG;*.J2K;*.JP2"},
-        {"TIFF Formats",
-         "*.TIFF;*.TIF"},
-        {"BMP Formats",
-         "*.BMP"},
-        {"Icons and Cursors",
-         "*.ICO;*.CUR"},
-        {"PCX Formats",
-         "*.PCX;*.DCX"},
-        {"Kodak Formats (PCD And FPX)",
-         "*.PCD;*.FPX"},
-        {"Microsoft Fax Format (AWD)",
-         "*.AWD"},
-        {"Graphic Interchange Format (GIF)",
-         "*.GIF;*.TIF;*.TIFF"},
-        {"Windows MetaFile Formats (WMF and EMF)",
-         "*.WMF;*.EMF"},
-        {"Raw Fax Format (FAX)",
-         "*.FAX"},
-        {"XPicMap (XPM)",
-         "*.XPM"},
-        {"Microsoft HD Photo Format (WMP)",
-         "*.WMP"},
-        {"Portable Bitmap Utilities (PBM)",
-         "*.PBM"},
-        {"Dr.Halo (CUT)",
-         "*.CUT"},
-        {"Photoshop 3.0 Format (PSD)",
-         "*.PSD"},
-        {"Truevision TARGA Format (TGA)",
-         "*.TGA"},
-        {"Encapsulated PostScript (EPS)",
-         "*.EPS"},
-        {"Portable Network Graphics Format (PNG)",
-         "*.PNG"},
-        {"SUN Raster Format (RAS,SUN)",
-         "*.RAS;*.SUN"},
-        {"WorkPerfect Format (WPG)",
-         "*.WPG"},
-        {"Macintosh Pict Format (PCT)",
-         "*.PCT"},
-        {"Microsoft Windows Clipboard (CLP)",
-         "*.CLP"},
-        {"X Window Dump (XWD)",
-         "*.XBM"},
-        {"Flic Animation (FLC)",
-         "*.CIN"},
-        {"Windows Animated Cursor (ANI)",
-         "*.ANI"},
-        {"Silicon Graphics Image (SGI)",
-         "*.SGI"},
-        {"Wave Files (WAV)",
-         "*.SND;*.WAV"},
-        {"MIDI Files (MID, RMI)",
-         "*.MID;*.RMI"},
-        {"Audio-Video (AVI,MPG,MPEG,MOV,ASF,WMV,WMA,FLV,MP4)",
-         "*.AVI;*.MPG;*.MPEG;*.MOV;*.ASF;*.ASX;*.WMV;*.MP2;*.FLV;*.MP4"},
-        {"Music Files (MP3)",
-         "*.MID;*.RMI;*.MP3;*.M3U;*.WMA"},
-        {"Portable Bitmap (PPM,PXM,MTV,AVS,PGM) ",
-         "*.PPM;*.PXM;*.MTV;*.AVS;*.PGM"},
-        {"All Picture Files",
-         "*.JPG;*.JPE;*.JPEG;*.J2K;*.TIFF;*.TIF;*.GIF;*.JP2;*.BMP;*.ICO;*.CUR;*.PCX;*.DCX;*.PCD;*.FPX;*.DIC;*.WMF;*.EMF;*.FAX;*.AWD;*.XPM;*.IFF;*.PBM;*.CUT;*.PSD;*.PNG;*.TGA;*.EPS;*.JBG;*.RAS;*.WPG;*.PCT;*.CLP;*.XBM;*.CIN;*.ANI;*.SGI;*.PPM;*.PVM;*.MTV;*.ICA;*.PGM"},
-        {"CD Player Files",
-         "*.CDA;*.DAT"},
-        {"All MultiMedia Files",
-         ""},
-        {"Text Files (TXT,RTF,INI,LOG,BAT,BAK,DOS,SYS,DOC,WPS,WDB,WRI,LST,HTM,HTML,SHTM,SHTML,ASP,URL,MSG)",
-         "*.TXT;*.RTF;*.INI;*.LOG;*.BAT;*.BAK;*.DOS;*.SYS;*.DOC;*.WPS;*.WDB;*.WRI;*.LST;*.HTM;*.HTML;*.SHTM;*.SHTML;*.ASP;*.URL;*.MSG;*.PDF;*.PHP;*.EML"},
-        {"Database Files (DBF,DB,MDB,XLS)",
-         "*.DBF;*.DB;*.MDB;*.XLS"},
-        {"Zip/Cab Files (*.Zip/*.Cab)",
-         "*.ZIP;*.CAB"},
-        {"All Files (*.*)",
-         "*.*"},
+    {"JPEG and JPEG2000 (JPG, JP2 and J2K)", "*.JPG;*.JPE;*.JPEG;*.J2K;*.JP2"},
+    {"TIFF Formats", "*.TIFF;*.TIF"},
+    {"BMP Formats", "*.BMP"},
+    {"Icons and Cursors", "*.ICO;*.CUR"},
+    {"PCX Formats", "*.PCX;*.DCX"},
+    {"Kodak Formats (PCD And FPX)", "*.PCD;*.FPX"},
+    {"Microsoft Fax Format (AWD)", "*.AWD"},
+    {"Graphic Interchange Format (GIF)", "*.GIF;*.TIF;*.TIFF"},
+    {"Windows MetaFile Formats (WMF and EMF)", "*.WMF;*.EMF"},
+    {"Raw Fax Format (FAX)", "*.FAX"},
+    {"XPicMap (XPM)", "*.XPM"},
+    {"Microsoft HD Photo Format (WMP)", "*.WMP"},
+    {"Portable Bitmap Utilities (PBM)", "*.PBM"},
+    {"Dr.Halo (CUT)", "*.CUT"},
+    {"Photoshop 3.0 Format (PSD)", "*.PSD"},
+    {"Truevision TARGA Format (TGA)", "*.TGA"},
+    {"Encapsulated PostScript (EPS)", "*.EPS"},
+    {"Portable Network Graphics Format (PNG)", "*.PNG"},
+    {"SUN Raster Format (RAS,SUN)", "*.RAS;*.SUN"},
+    {"WorkPerfect Format (WPG)", "*.WPG"},
+    {"Macintosh Pict Format (PCT)", "*.PCT"},
+    {"Microsoft Windows Clipboard (CLP)", "*.CLP"},
+    {"X Window Dump (XWD)", "*.XBM"},
+    {"Flic Animation (FLC)", "*.CIN"},
+    {"Windows Animated Cursor (ANI)", "*.ANI"},
+    {"Silicon Graphics Image (SGI)", "*.SGI"},
+    {"Wave Files (WAV)", "*.SND;*.WAV"},
+    {"MIDI Files (MID, RMI)", "*.MID;*.RMI"},
+    {"Audio-Video (AVI,MPG,MPEG,MOV,ASF,WMV,WMA,FLV,MP4)",
+     "*.AVI;*.MPG;*.MPEG;*.MOV;*.ASF;*.ASX;*.WMV;*.MP2;*.FLV;*.MP4"},
+    {"Music Files (MP3)", "*.MID;*.RMI;*.MP3;*.M3U;*.WMA"},
+    {"Portable Bitmap (PPM,PXM,MTV,AVS,PGM) ", "*.PPM;*.PXM;*.MTV;*.AVS;*.PGM"},
+    {"All Picture Files",
+     "*.JPG;*.JPE;*.JPEG;*.J2K;*.TIFF;*.TIF;*.GIF;*.JP2;*.BMP;*.ICO;*.CUR;*.PCX;*.DCX;*.PCD;*.FPX;*"
+     ".DIC;*.WMF;*.EMF;*.FAX;*.AWD;*.XPM;*.IFF;*.PBM;*.CUT;*.PSD;*.PNG;*.TGA;*.EPS;*.JBG;*.RAS;*."
+     "WPG;*.PCT;*.CLP;*.XBM;*.CIN;*.ANI;*.SGI;*.PPM;*.PVM;*.MTV;*.ICA;*.PGM"},
+    {"CD Player Files", "*.CDA;*.DAT"},
+    {"All MultiMedia Files", ""},
+    {"Text Files "
+     "(TXT,RTF,INI,LOG,BAT,BAK,DOS,SYS,DOC,WPS,WDB,WRI,LST,HTM,HTML,SHTM,SHTML,ASP,URL,MSG)",
+     "*.TXT;*.RTF;*.INI;*.LOG;*.BAT;*.BAK;*.DOS;*.SYS;*.DOC;*.WPS;*.WDB;*.WRI;*.LST;*.HTM;*.HTML;*."
+     "SHTM;*.SHTML;*.ASP;*.URL;*.MSG;*.PDF;*.PHP;*.EML"},
+    {"Database Files (DBF,DB,MDB,XLS)", "*.DBF;*.DB;*.MDB;*.XLS"},
+    {"Zip/Cab Files (*.Zip/*.Cab)", "*.ZIP;*.CAB"},
+    {"All Files (*.*)", "*.*"},
 }};
 
 } // namespace
 
-class TstFileKinds : public QObject {
+class TstFileKinds : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -122,25 +93,44 @@ private slots:
     {
         QTest::addColumn<QString>("ext");
         QTest::addColumn<QString>("expected"); // letters of the flags that must be set
-        QTest::newRow("JPEG") << ".JPEG" << "P";
-        QTest::newRow("lower-case jpeg") << ".jpeg" << "";
-        QTest::newRow("second XBM entry") << ".XBM" << "P";
-        QTest::newRow("last picture") << ".WBMP" << "P";
-        QTest::newRow("M3U, last sound") << ".M3U" << "M";
-        QTest::newRow("AVI, first video") << ".AVI" << "MV";
-        QTest::newRow("WMA counts as video") << ".WMA" << "MV";
-        QTest::newRow("CDA is media before text") << ".CDA" << "MV";
-        QTest::newRow("DAT") << ".DAT" << "T";
-        QTest::newRow("MSG, before web documents") << ".MSG" << "T";
-        QTest::newRow("WPS, first web document") << ".WPS" << "TW";
-        QTest::newRow("PDF, last web document") << ".PDF" << "TW";
-        QTest::newRow("XML, after web documents") << ".XML" << "T";
-        QTest::newRow("name ending in a dot") << "." << "O";
-        QTest::newRow("ZIP") << ".ZIP" << "";
-        QTest::newRow("unknown") << ".QQQ" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("no dot") << "JPG" << "";
-        QTest::newRow("dot inside") << "..JPG" << "";
+        QTest::newRow("JPEG") << ".JPEG"
+                              << "P";
+        QTest::newRow("lower-case jpeg") << ".jpeg"
+                                         << "";
+        QTest::newRow("second XBM entry") << ".XBM"
+                                          << "P";
+        QTest::newRow("last picture") << ".WBMP"
+                                      << "P";
+        QTest::newRow("M3U, last sound") << ".M3U"
+                                         << "M";
+        QTest::newRow("AVI, first video") << ".AVI"
+                                          << "MV";
+        QTest::newRow("WMA counts as video") << ".WMA"
+                                             << "MV";
+        QTest::newRow("CDA is media before text") << ".CDA"
+                                                  << "MV";
+        QTest::newRow("DAT") << ".DAT"
+                             << "T";
+        QTest::newRow("MSG, before web documents") << ".MSG"
+                                                   << "T";
+        QTest::newRow("WPS, first web document") << ".WPS"
+                                                 << "TW";
+        QTest::newRow("PDF, last web document") << ".PDF"
+                                                << "TW";
+        QTest::newRow("XML, after web documents") << ".XML"
+                                                  << "T";
+        QTest::newRow("name ending in a dot") << "."
+                                              << "O";
+        QTest::newRow("ZIP") << ".ZIP"
+                             << "";
+        QTest::newRow("unknown") << ".QQQ"
+                                 << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("no dot") << "JPG"
+                                << "";
+        QTest::newRow("dot inside") << "..JPG"
+                                    << "";
     }
 
     void classify()

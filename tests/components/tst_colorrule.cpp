@@ -19,7 +19,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 // A palette whose roles all differ, so that a system colour shows which role it came from.
 QPalette distinctPalette()
@@ -42,16 +43,16 @@ void fillSettings(TGlobals& g)
 {
     int n = 1;
     for (std::int32_t* setting :
-         {&g.MainBackColor,      &g.MainBackColorTo,        &g.MainTextColor,
-          &g.ToolbarBackColor,   &g.ToolbarTextColor,       &g.ToolbarBackColorTo,
-          &g.ListBackColor,      &g.ListTextColor,          &g.EntryBackColor,
-          &g.EntryTextColor,     &g.DisplayBackColor,       &g.DisplayTextColor,
-          &g.ThumbBackColor,     &g.ThumbTextColor,         &g.ThumbSelectedColor,
+         {&g.MainBackColor,          &g.MainBackColorTo,    &g.MainTextColor,
+          &g.ToolbarBackColor,       &g.ToolbarTextColor,   &g.ToolbarBackColorTo,
+          &g.ListBackColor,          &g.ListTextColor,      &g.EntryBackColor,
+          &g.EntryTextColor,         &g.DisplayBackColor,   &g.DisplayTextColor,
+          &g.ThumbBackColor,         &g.ThumbTextColor,     &g.ThumbSelectedColor,
           &g.ThumbSelectedTextColor, &g.SelectionBackColor, &g.SelectionBackColorTo,
-          &g.SelectionTextColor, &g.TipsBackColor,          &g.TipsBackColorTo,
-          &g.TipsTextColor,      &g.PictureBackColor,       &g.ButtonBackColor,
-          &g.ButtonBackColorTo,  &g.ButtonTextColor,        &g.HotBackColor,
-          &g.HotBackColorTo,     &g.HotTextColor}) {
+          &g.SelectionTextColor,     &g.TipsBackColor,      &g.TipsBackColorTo,
+          &g.TipsTextColor,          &g.PictureBackColor,   &g.ButtonBackColor,
+          &g.ButtonBackColorTo,      &g.ButtonTextColor,    &g.HotBackColor,
+          &g.HotBackColorTo,         &g.HotTextColor}) {
         *setting = colorValue(n * 8, 250 - n * 8, (n * 37) % 256);
         ++n;
     }
@@ -125,7 +126,8 @@ bool near(const QColor& a, const QColor& b)
 
 } // namespace
 
-class TstColorRule : public QObject {
+class TstColorRule : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -144,8 +146,7 @@ private slots:
         QTest::newRow("3-D dark shadow") << -16777195 << p.color(QPalette::Shadow);
         QTest::newRow("highlight") << systemColorValue(13) << p.color(QPalette::Highlight);
         QTest::newRow("button text") << systemColorValue(18) << p.color(QPalette::ButtonText);
-        QTest::newRow("info background") << systemColorValue(24)
-                                         << p.color(QPalette::ToolTipBase);
+        QTest::newRow("info background") << systemColorValue(24) << p.color(QPalette::ToolTipBase);
         QTest::newRow("unused index 25") << systemColorValue(25) << QColor(0, 0, 0);
         QTest::newRow("index past the table") << systemColorValue(200) << QColor(0, 0, 0);
     }
@@ -180,9 +181,9 @@ private slots:
         }
         QCOMPARE(role(f.display, QPalette::Base), rgb(g.DisplayBackColor));
         QCOMPARE(role(f.display, QPalette::Text), rgb(g.DisplayTextColor));
-        for (QWidget* list : {static_cast<QWidget*>(f.list), static_cast<QWidget*>(f.memo),
-                              static_cast<QWidget*>(f.fileTree),
-                              static_cast<QWidget*>(f.fileTable)}) {
+        for (QWidget* list :
+             {static_cast<QWidget*>(f.list), static_cast<QWidget*>(f.memo),
+              static_cast<QWidget*>(f.fileTree), static_cast<QWidget*>(f.fileTable)}) {
             QCOMPARE(role(list, QPalette::Base), rgb(g.ListBackColor));
             QCOMPARE(role(list, QPalette::Text), rgb(g.ListTextColor));
         }
@@ -291,8 +292,8 @@ private slots:
         TColorRule(g, TColorRow::selection(g), distinctPalette()).applyToTree(f.window.get());
 
         for (QWidget* w : std::initializer_list<QWidget*>{
-                 f.window.get(), f.shader, f.entry, f.spin, f.display, f.heading, f.list,
-                 f.combo, f.memo, f.fileTree, f.button, f.thumbs, f.plainLabel})
+                 f.window.get(), f.shader, f.entry, f.spin, f.display, f.heading, f.list, f.combo,
+                 f.memo, f.fileTree, f.button, f.thumbs, f.plainLabel})
             QVERIFY2(w->font().bold() == boldText, w->metaObject()->className());
     }
 
@@ -305,9 +306,9 @@ private slots:
         const QPalette before = f.optedOut->palette();
         TColorRule(g, TColorRow::selection(g), distinctPalette()).applyToTree(f.window.get());
 
-        for (QWidget* w : {static_cast<QWidget*>(f.optedOut),
-                           static_cast<QWidget*>(f.insideOptedOut),
-                           static_cast<QWidget*>(f.dialogEntry)}) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(f.optedOut), static_cast<QWidget*>(f.insideOptedOut),
+              static_cast<QWidget*>(f.dialogEntry)}) {
             QVERIFY2(w->palette().color(QPalette::Base) != rgb(g.EntryBackColor),
                      qPrintable(w->objectName()));
             QVERIFY(!w->testAttribute(Qt::WA_SetFont));
@@ -374,7 +375,8 @@ private slots:
         QCOMPARE(gradientCss(a, b, true, GradientMirror::Same),
                  QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #010203, "
                                 "stop:0.499 #fafbfc, stop:0.5 #010203, stop:1 #fafbfc)"));
-        const QString sheet = pushButtonStyleSheet({a, b, a, b, a, b}, QStringLiteral("QToolButton"));
+        const QString sheet =
+            pushButtonStyleSheet({a, b, a, b, a, b}, QStringLiteral("QToolButton"));
         QVERIFY(sheet.startsWith(QStringLiteral("QToolButton {")));
         QVERIFY(sheet.contains(QStringLiteral("QToolButton:hover, QToolButton:pressed {")));
     }

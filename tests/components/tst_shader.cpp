@@ -6,7 +6,8 @@
 #include <QImage>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // Blue to black, the panel's default colours. Band i has blue 255 + round(i * -255 / 128):
 // band 0: 255, 15: 225, 16: 223, 47: 161, 48: 159, 64: 127 (-127.5 goes to the even -128),
@@ -37,7 +38,8 @@ QRgb along(const QImage& image, bool direction, int position, int across)
 
 } // namespace
 
-class TstShader : public QObject {
+class TstShader : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -236,8 +238,8 @@ private slots:
         QCOMPARE(bands.last().color, QColor(128, 255, 128));
 
         // Shorter than 128: one-pixel bands; each pixel ends up with the last band on it.
-        const QList<ShaderBand> shortBands = shaderBands(5, 64, {Blue, qRgb(0, 0, 0), {}, {}},
-                                                         false);
+        const QList<ShaderBand> shortBands =
+            shaderBands(5, 64, {Blue, qRgb(0, 0, 0), {}, {}}, false);
         for (const ShaderBand& band : shortBands)
             QCOMPARE(band.rect.height(), 1);
         QCOMPARE(shortBands.last().rect, QRect(0, 63, 5, 1));
