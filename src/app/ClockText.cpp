@@ -1,6 +1,7 @@
 #include "app/ClockText.h"
 
-namespace {
+namespace
+{
 
 // Qt's long time format carries the zone ("t"), which a status bar clock does not show.
 QString timeFormatWithoutZone(const QLocale& locale)

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
-namespace {
+namespace
+{
 
 const char kUsage[] = "Usage: vvi [FILE|URL...]\n"
                       "Vantorell Virar Izezar: views pictures, plays videos and music, shows\n"
@@ -24,10 +25,11 @@ TCommandLine parseCommandLine(const QStringList& arguments)
         } else if (argument == QLatin1String("--help")) {
             return {TCommandLine::Action::Help, {}, QString::fromLatin1(kUsage)};
         } else if (argument == QLatin1String("--version")) {
-            return {TCommandLine::Action::Version, {},
-                    QStringLiteral("Vantorell Virar Izezar 4.1\n")};
+            return {
+                TCommandLine::Action::Version, {}, QStringLiteral("Vantorell Virar Izezar 4.1\n")};
         } else {
-            return {TCommandLine::Action::Error, {},
+            return {TCommandLine::Action::Error,
+                    {},
                     QStringLiteral("vvi: unknown option %1\n").arg(argument) +
                         QString::fromLatin1(kUsage)};
         }

@@ -2,7 +2,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 using enum Command;
 using M = MainMenu;
@@ -22,8 +23,8 @@ constexpr std::array kMenuCommands{
     TMenuCommand{FileProperties, M::File, "mnuFileProperties1", "File Properties", "Ctrl+T"},
     TMenuCommand{PrintFiles, M::File, "mnuPrintFiles1", "Print Files", "Ctrl+P"},
     TMenuCommand{SetupPrinter, M::File, "mnuSetupPrinter1", "Setup Printer", ""},
-    TMenuCommand{TwainAcquirePicture, M::File, "mnuTwainAcquirePicture1",
-                 "Twain Acquire Picture", "Ctrl+T"},
+    TMenuCommand{TwainAcquirePicture, M::File, "mnuTwainAcquirePicture1", "Twain Acquire Picture",
+                 "Ctrl+T"},
     TMenuCommand{TwainSelectSource, M::File, "mnuTwainSelectSource1", "Twain Select Source", ""},
     TMenuCommand{Exit, M::File, "mnuExit1", "Exit", "F3"},
     TMenuCommand{Cut, M::Edit, "mnuCut1", "C&ut", "Ctrl+X"},
@@ -41,8 +42,8 @@ constexpr std::array kMenuCommands{
     TMenuCommand{SetFolderList, M::Utilities, "mnuSetFolderList1", "Set Folder List", ""},
     TMenuCommand{SaveOrRestoreOrganizer, M::Utilities, "SaveorRestoreOrganizer1",
                  "Save or Restore Organizer Files", ""},
-    TMenuCommand{HelpTableOfContents, M::Help, "mnuHelpTableofContents1",
-                 "Help Table of Contents", "F1"},
+    TMenuCommand{HelpTableOfContents, M::Help, "mnuHelpTableofContents1", "Help Table of Contents",
+                 "F1"},
     TMenuCommand{ViewQuickTips, M::Help, "mnuViewQuickTips1", "View Quick Tips", ""},
     TMenuCommand{ViewStartUpTips, M::Help, "mnuViewStartUpTips1", "View Start Up Tips", ""},
     TMenuCommand{About, M::Help, "AboutVantorellMediaViewer1", "About Vantorell Virar Izezar", ""},

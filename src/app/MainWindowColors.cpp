@@ -1,9 +1,9 @@
 #include "app/MainWindowColors.h"
 
+#include "app/TCommandActions.h"
 #include "app/TGlobals.h"
 #include "app/TMainStatusBar.h"
 #include "app/TMediaView1.h"
-#include "app/TCommandActions.h"
 #include "app/TWindowTabBar.h"
 #include "components/ColorStyles.h"
 #include "components/TColorRule.h"
@@ -18,7 +18,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-namespace {
+namespace
+{
 
 // Resolves colour values and builds the style sheet rules the main window is painted with.
 class TMainPainter
@@ -51,11 +52,11 @@ public:
 
     QString menuRules() const
     {
-        const QString bar = gradient(g.ToolbarBackColor, g.ToolbarBackColorTo,
-                                     GradientMirror::None);
+        const QString bar =
+            gradient(g.ToolbarBackColor, g.ToolbarBackColorTo, GradientMirror::None);
         const QString hot = gradient(g.HotBackColor, g.HotBackColorTo, GradientMirror::None);
-        const QString selected = gradient(g.HotBackColor, g.HotBackColorTo,
-                                          GradientMirror::Reversed);
+        const QString selected =
+            gradient(g.HotBackColor, g.HotBackColorTo, GradientMirror::Reversed);
         const QString text = cssColor(c(g.ToolbarTextColor));
         const QString hotText = cssColor(c(g.HotTextColor));
         return QStringLiteral("QMenuBar { background: %1; color: %2; }\n"
@@ -71,14 +72,13 @@ public:
     {
         const QString back = gradient(g.MainBackColor, g.MainBackColorTo, GradientMirror::Reversed);
         const QString hot = gradient(g.HotBackColor, g.HotBackColorTo, GradientMirror::Reversed);
-        return QStringLiteral(
-                   "QTabWidget#PageControl1 > QTabBar::tab { background: %1; color: %2; "
-                   "border: 1px solid %3; padding: 3px 8px; }\n"
-                   "QTabWidget#PageControl1 > QTabBar::tab:hover, "
-                   "QTabWidget#PageControl1 > QTabBar::tab:selected { background: %4; "
-                   "border-color: %5; }\n"
-                   "QWidget#SystemPage, QWidget#OrganizePage, QWidget#FavoritesPage "
-                   "{ background: %1; }\n")
+        return QStringLiteral("QTabWidget#PageControl1 > QTabBar::tab { background: %1; color: %2; "
+                              "border: 1px solid %3; padding: 3px 8px; }\n"
+                              "QTabWidget#PageControl1 > QTabBar::tab:hover, "
+                              "QTabWidget#PageControl1 > QTabBar::tab:selected { background: %4; "
+                              "border-color: %5; }\n"
+                              "QWidget#SystemPage, QWidget#OrganizePage, QWidget#FavoritesPage "
+                              "{ background: %1; }\n")
             .arg(back, cssColor(c(g.MainTextColor)), cssColor(c(g.MainBackColor)), hot,
                  cssColor(c(g.HotTextColor)));
     }
@@ -124,8 +124,8 @@ QList<QWidget*> findNextToolButtons(TMediaView1& window)
 {
     QList<QWidget*> buttons;
     for (const Command command : {Command::FindMulti, Command::FindNext}) {
-        if (QWidget* button = window.toolBar()->widgetForAction(
-                window.commands().toolAction(command)))
+        if (QWidget* button =
+                window.toolBar()->widgetForAction(window.commands().toolAction(command)))
             buttons << button;
     }
     return buttons;
@@ -161,8 +161,7 @@ void applyMainWindowColors(TMediaView1& window, const TGlobals& globals)
     // Lists, trees and combo boxes of the pane.
     QList<QWidget*> lists;
     for (QAbstractItemView* view : pane.findChildren<QAbstractItemView*>()) {
-        if (!qobject_cast<QComboBox*>(view->parentWidget()) &&
-            view->window() == window.window())
+        if (!qobject_cast<QComboBox*>(view->parentWidget()) && view->window() == window.window())
             lists << view;
     }
     for (QComboBox* combo : pane.findChildren<QComboBox*>())
@@ -176,8 +175,8 @@ void applyMainWindowColors(TMediaView1& window, const TGlobals& globals)
 
     // Bold or plain type.
     QList<QWidget*> boldable = lists;
-    boldable << window.menuBar() << window.toolBar() << window.windowTabs()
-             << window.statusPanels() << pane.tabs();
+    boldable << window.menuBar() << window.toolBar() << window.windowTabs() << window.statusPanels()
+             << pane.tabs();
     boldable << findNextToolButtons(window);
     for (QMenu* menu : window.menuBar()->findChildren<QMenu*>())
         boldable << menu;

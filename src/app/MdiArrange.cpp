@@ -3,7 +3,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-namespace {
+namespace
+{
 
 QList<QMdiSubWindow*> windows(QMdiArea* area, bool minimized)
 {

@@ -4,7 +4,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-namespace {
+namespace
+{
 
 // Permission bits say little when running as root or on read-only mounts, so try it.
 bool folderAcceptsFiles(const QString& folder)

@@ -7,7 +7,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 constexpr int kCaptionHeight = 22;
 

@@ -9,7 +9,8 @@
 #include <QLabel>
 #include <QScreen>
 
-namespace {
+namespace
+{
 
 constexpr std::int32_t kSkyBlue = colorValue(166, 202, 240);
 constexpr std::int32_t kMediumGrey = colorValue(160, 160, 164);

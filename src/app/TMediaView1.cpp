@@ -1,5 +1,6 @@
 #include "app/TMediaView1.h"
 
+#include "app/CaseInsensitivePath.h"
 #include "app/ColorsFile.h"
 #include "app/LastViewedFile.h"
 #include "app/MainWindowColors.h"
@@ -10,13 +11,11 @@
 #include "app/TMdiChild.h"
 #include "app/TMenuMerger.h"
 #include "app/TWindowTabBar.h"
-#include "app/CaseInsensitivePath.h"
 #include "browse/TFilterBar.h"
 #include "components/Messages.h"
 #include "components/TImageList.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,8 +25,10 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr int kDefaultLeft = 8;
 constexpr int kDefaultTop = 10;
@@ -41,9 +42,8 @@ TMediaView1::TMediaView1(TGlobals& globals, TProgramLocations locations, QString
                          QWidget* parent)
     : QMainWindow(parent), mGlobals(globals), mLocations(std::move(locations)),
       mArguments(std::move(arguments)), mCommands(new TCommandActions(this)),
-      mMdiArea(new QMdiArea), mWindowTabs(new TWindowTabBar(mMdiArea)),
-      mLeftPane(new TLeftPane), mStatusBar(new TMainStatusBar(this)),
-      mPrinter(std::make_unique<QPrinter>())
+      mMdiArea(new QMdiArea), mWindowTabs(new TWindowTabBar(mMdiArea)), mLeftPane(new TLeftPane),
+      mStatusBar(new TMainStatusBar(this)), mPrinter(std::make_unique<QPrinter>())
 {
     setObjectName(QStringLiteral("MediaView1"));
     setWindowTitle(QStringLiteral("Vantorell Virar Izezar"));
@@ -204,8 +204,9 @@ void TMediaView1::defineStartupSteps()
     s.setStep(StartupStep::CreateSubFolders, [this] {
         const QStringList failed = createDataSubFolders(mGlobals.ProgramFolder);
         if (!failed.isEmpty())
-            showInformation(this, tr("These folders could not be created:\n%1")
-                                      .arg(failed.join(QLatin1Char('\n'))));
+            showInformation(
+                this,
+                tr("These folders could not be created:\n%1").arg(failed.join(QLatin1Char('\n'))));
     });
     s.setStep(StartupStep::SizeStatusPanels, [this] {
         mStatusBar->setPanelWidth(3, 250);
@@ -223,7 +224,8 @@ void TMediaView1::defineStartupSteps()
         g.FavoritesRoot.clear();
     });
     s.setStep(StartupStep::ReopenLastViewedFile, [this] {
-        mState.LastViewedFile = resolveLastViewedFile(mState.LastViewedFile, mGlobals.ResourceFolder);
+        mState.LastViewedFile =
+            resolveLastViewedFile(mState.LastViewedFile, mGlobals.ResourceFolder);
         if (!mState.LastViewedFile.trimmed().isEmpty() && mArguments.isEmpty()) {
             OpenFile(mState.LastViewedFile);
             mGlobals.PrintFile = mState.LastViewedFile;

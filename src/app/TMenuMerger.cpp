@@ -7,7 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-namespace {
+namespace
+{
 
 QString plainTitle(const QString& title)
 {

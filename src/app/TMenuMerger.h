@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
 #include <QList>
 #include <QMdiSubWindow>
+#include <QObject>
+#include <QPointer>
 
 class QMdiArea;
 class QMdiSubWindow;

@@ -10,8 +10,7 @@
 // place without reordering anything. A step without work is skipped.
 //
 // Step must be an enum class whose last enumerator is Count.
-template <typename Step>
-class TStepSequence
+template <typename Step> class TStepSequence
 {
 public:
     using Work = std::function<void()>;

@@ -12,7 +12,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 QStringList rawArguments(int argc, char** argv)
 {
@@ -46,9 +47,9 @@ int main(int argc, char** argv)
     splash.showNow();
 
     TGlobals globals;
-    TProgramLocations locations = resolveProgramLocations(
-        QApplication::applicationDirPath(),
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    TProgramLocations locations =
+        resolveProgramLocations(QApplication::applicationDirPath(),
+                                QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     TMediaView1 mainWindow(globals, std::move(locations), commandLine.files);
     mainWindow.setSplash(&splash);
 

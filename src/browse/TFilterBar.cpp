@@ -2,15 +2,16 @@
 
 #include "browse/TFileKinds.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
-namespace {
+namespace
+{
 
 constexpr int kButtonsPerRow = 4;
 
@@ -66,18 +67,13 @@ TFilterBar::TFilterBar(QWidget* parent) : QWidget(parent), mCombo(new QComboBox(
     layout->addWidget(mCombo, 0, 0, 1, kButtonsPerRow);
 
     const QList<QPushButton*> buttons{
-        addFilterButton("FPictBtn", tr("Pictures"), tr("Show Picture Files"),
-                        FilterRow::Pictures),
-        addFilterButton("FVideoBtn", tr("Videos"), tr("Show Video Files"),
-                        FilterRow::Videos),
-        addFilterButton("FMusicBtn", tr("Music"), tr("Show Music Files"),
-                        FilterRow::Music),
-        addFilterButton("FSoundBtn", tr("Sounds"), tr("Show Sound Files"),
-                        FilterRow::Sounds),
+        addFilterButton("FPictBtn", tr("Pictures"), tr("Show Picture Files"), FilterRow::Pictures),
+        addFilterButton("FVideoBtn", tr("Videos"), tr("Show Video Files"), FilterRow::Videos),
+        addFilterButton("FMusicBtn", tr("Music"), tr("Show Music Files"), FilterRow::Music),
+        addFilterButton("FSoundBtn", tr("Sounds"), tr("Show Sound Files"), FilterRow::Sounds),
         addFilterButton("FTextBtn", tr("Text"), tr("Show Text and Document Files"),
                         FilterRow::Text),
-        addFilterButton("FZipBtn", tr("Zip"), tr("Show Zip and Cab Files"),
-                        FilterRow::Zip),
+        addFilterButton("FZipBtn", tr("Zip"), tr("Show Zip and Cab Files"), FilterRow::Zip),
         addFilterButton("FAllBtn", tr("All"), tr("Show All Files"), FilterRow::All),
     };
     for (int i = 0; i < buttons.size(); ++i)

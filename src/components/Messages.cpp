@@ -3,7 +3,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
-namespace {
+namespace
+{
 
 QString captionOr(const QString& caption)
 {

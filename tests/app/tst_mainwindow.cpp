@@ -25,7 +25,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 // A child window with the hooks the main window asks of its children.
 class TestChild : public QWidget, public TMdiChild
@@ -82,9 +83,8 @@ private:
     TMediaView1& makeWindow(const QStringList& arguments = {})
     {
         mGlobals = std::make_unique<TGlobals>();
-        mWindow = std::make_unique<TMediaView1>(*mGlobals, TProgramLocations{mDir->path(),
-                                                                              mDir->path()},
-                                                arguments);
+        mWindow = std::make_unique<TMediaView1>(
+            *mGlobals, TProgramLocations{mDir->path(), mDir->path()}, arguments);
         mWindow->setOpenFileHandler([this](const QString& path) { mOpened << path; });
         return *mWindow;
     }
@@ -164,8 +164,10 @@ private slots:
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("top");
         QTest::addColumn<QPoint>("expected");
-        QTest::newRow("on screen") << "120" << "40" << QPoint(120, 40);
-        QTest::newRow("negative left and top") << "-20" << "-5" << QPoint(0, 0);
+        QTest::newRow("on screen") << "120"
+                                   << "40" << QPoint(120, 40);
+        QTest::newRow("negative left and top") << "-20"
+                                               << "-5" << QPoint(0, 0);
     }
 
     void storedGeometryIsApplied()
@@ -227,8 +229,8 @@ private slots:
         QTest::addColumn<QStringList>("expectedOpened");
         QTest::newRow("reopened") << "/pics/a.jpg" << QStringList() << false
                                   << QStringList({"/pics/a.jpg"});
-        QTest::newRow("Welcome.htm elsewhere") << "/old/place/Welcome.htm" << QStringList()
-                                               << true << QStringList();
+        QTest::newRow("Welcome.htm elsewhere")
+            << "/old/place/Welcome.htm" << QStringList() << true << QStringList();
         QTest::newRow("lower-case welcome kept")
             << "/old/welcome.htm" << QStringList() << false << QStringList({"/old/welcome.htm"});
         QTest::newRow("arguments win") << "/pics/a.jpg" << QStringList({"/x/1.png", "/x/2.avi"})
@@ -261,13 +263,13 @@ private slots:
         QTest::newRow("exit only shows F3") << "mnuExit1" << QKeySequence() << "Exit\tF3";
         QTest::newRow("properties owns Ctrl+T")
             << "mnuFileProperties1" << QKeySequence(QStringLiteral("Ctrl+T")) << "File Properties";
-        QTest::newRow("twain only shows Ctrl+T") << "mnuTwainAcquirePicture1" << QKeySequence()
-                                                 << "Twain Acquire Picture\tCtrl+T";
+        QTest::newRow("twain only shows Ctrl+T")
+            << "mnuTwainAcquirePicture1" << QKeySequence() << "Twain Acquire Picture\tCtrl+T";
         QTest::newRow("open") << "mnuOpen1" << QKeySequence(QStringLiteral("Ctrl+O"))
                               << "&Open Multimedia, Pictures or Text";
-        QTest::newRow("new folder") << "mnuCreateNewFolder1"
-                                    << QKeySequence(QStringLiteral("Ctrl+Alt+F"))
-                                    << "Create New Folder";
+        QTest::newRow("new folder")
+            << "mnuCreateNewFolder1" << QKeySequence(QStringLiteral("Ctrl+Alt+F"))
+            << "Create New Folder";
         QTest::newRow("cut") << "mnuCut1" << QKeySequence(QStringLiteral("Ctrl+X")) << "C&ut";
         QTest::newRow("help") << "mnuHelpTableofContents1" << QKeySequence(Qt::Key_F1)
                               << "Help Table of Contents";

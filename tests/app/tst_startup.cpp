@@ -22,18 +22,18 @@ private slots:
         QTest::addColumn<int>("action");
         QTest::addColumn<QStringList>("files");
         using A = TCommandLine::Action;
-        QTest::newRow("files in order") << QStringList({"b.jpg", "https://x.org/a.png", "a.avi"})
-                                        << int(A::Run)
-                                        << QStringList({"b.jpg", "https://x.org/a.png", "a.avi"});
+        QTest::newRow("files in order")
+            << QStringList({"b.jpg", "https://x.org/a.png", "a.avi"}) << int(A::Run)
+            << QStringList({"b.jpg", "https://x.org/a.png", "a.avi"});
         QTest::newRow("none") << QStringList() << int(A::Run) << QStringList();
         QTest::newRow("help") << QStringList({"a.jpg", "--help"}) << int(A::Help) << QStringList();
         QTest::newRow("version") << QStringList({"--version"}) << int(A::Version) << QStringList();
-        QTest::newRow("unknown option") << QStringList({"--bogus"}) << int(A::Error)
-                                        << QStringList();
+        QTest::newRow("unknown option")
+            << QStringList({"--bogus"}) << int(A::Error) << QStringList();
         QTest::newRow("after --") << QStringList({"--", "--help", "-x"}) << int(A::Run)
                                   << QStringList({"--help", "-x"});
-        QTest::newRow("single dash is a file") << QStringList({"-", "-name.jpg"}) << int(A::Run)
-                                               << QStringList({"-", "-name.jpg"});
+        QTest::newRow("single dash is a file")
+            << QStringList({"-", "-name.jpg"}) << int(A::Run) << QStringList({"-", "-name.jpg"});
     }
 
     void commandLine()
