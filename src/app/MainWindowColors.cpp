@@ -21,6 +21,12 @@
 namespace
 {
 
+// Compact tool buttons, so that the whole row fits the default window width.
+QString compactToolButtons(const QString& selector)
+{
+    return selector + QStringLiteral(" { padding: 1px 1px; }\n");
+}
+
 // Resolves colour values and builds the style sheet rules the main window is painted with.
 class TMainPainter
 {
@@ -47,7 +53,8 @@ public:
         return QStringLiteral("QToolBar#AdvToolBar1 { background: %1; border: none; }\n")
                    .arg(gradient(g.ToolbarBackColor, g.ToolbarBackColorTo, GradientMirror::None)) +
                pushButtonStyleSheet(buttons, QStringLiteral("QToolBar#AdvToolBar1 QToolButton")) +
-               QLatin1Char('\n');
+               QLatin1Char('\n') +
+               compactToolButtons(QStringLiteral("QToolBar#AdvToolBar1 QToolButton"));
     }
 
     QString menuRules() const
@@ -149,7 +156,9 @@ void applyMainWindowColors(TMediaView1& window, const TGlobals& globals)
     window.menuBar()->setFont(menuFont);
     const ButtonColors buttons = rule.buttonColors();
     for (QWidget* button : findNextToolButtons(window))
-        button->setStyleSheet(pushButtonStyleSheet(buttons, QStringLiteral("QToolButton")));
+        button->setStyleSheet(pushButtonStyleSheet(buttons, QStringLiteral("QToolButton")) +
+                              QLatin1Char('\n') +
+                              compactToolButtons(QStringLiteral("QToolButton")));
     for (QPushButton* button : pane.findChildren<QPushButton*>())
         rule.applyPushButton(button);
     if (auto* heading = pane.findChild<QWidget*>(QStringLiteral("HistoryHeading"))) {

@@ -73,7 +73,7 @@ void TMediaView1::buildMenus()
     mToolBar = addToolBar(tr("Tool Bar"));
     mToolBar->setObjectName(QStringLiteral("AdvToolBar1"));
     mToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    mToolBar->setIconSize(QSize(24, 24));
+    mToolBar->setIconSize(QSize(20, 20));
     mCommands->fillToolBar(mToolBar);
 }
 
