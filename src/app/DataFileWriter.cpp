@@ -2,11 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,9 +114,9 @@ bool syncFolder(const QByteArray& folder)
     return true;
 }
 
-} // namespace
-
-bool writeDataFile(const QString& path, const QByteArray& contents, QString* error)
+// The temporary-file-then-rename procedure shared by every writer; writeBody puts the new
+// contents into the open temporary file and returns false (with errno set) on failure.
+bool replaceFile(const QString& path, const std::function<bool(int fd)>& writeBody, QString* error)
 {
     if (path.isEmpty())
         return fail(error, QStringLiteral("Cannot write"), path, ENOENT);
@@ -143,7 +145,7 @@ bool writeDataFile(const QString& path, const QByteArray& contents, QString* err
         if (::fchmod(temp.get(), previous.st_mode & 07777) != 0)
             return abandon(QStringLiteral("Cannot set the permissions for"));
     }
-    if (!writeAll(temp.get(), contents))
+    if (!writeBody(temp.get()))
         return abandon(QStringLiteral("Cannot write"));
     if (::fsync(temp.get()) != 0)
         return abandon(QStringLiteral("Cannot flush"));
@@ -157,6 +159,34 @@ bool writeDataFile(const QString& path, const QByteArray& contents, QString* err
     if (error)
         error->clear();
     return true;
+}
+
+} // namespace
+
+bool writeDataFile(const QString& path, const QByteArray& contents, QString* error)
+{
+    return replaceFile(
+        path, [&contents](int fd) { return writeAll(fd, contents); }, error);
+}
+
+bool writeDataFileFrom(const QString& path, QIODevice& source, QString* error)
+{
+    constexpr qint64 kChunk = 1 << 20;
+    return replaceFile(
+        path,
+        [&source](int fd) {
+            while (!source.atEnd()) {
+                const QByteArray chunk = source.read(kChunk);
+                if (chunk.isEmpty()) {
+                    errno = EIO; // a read error of the source
+                    return false;
+                }
+                if (!writeAll(fd, chunk))
+                    return false;
+            }
+            return true;
+        },
+        error);
 }
 
 QByteArray encodeDataLines(const QStringList& lines)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 // The one writer every data file of the program goes through (options, colours, folder list,
 // history, organizer files, ...). It never leaves a half-written file behind: the new contents
 // go to a temporary file in the target's folder, which is flushed to disk and then renamed over
@@ -18,6 +20,10 @@
 // place but may not survive a power loss, and false is returned all the same. Blocking file I/O;
 // safe to call from any thread for distinct paths.
 bool writeDataFile(const QString& path, const QByteArray& contents, QString* error = nullptr);
+
+// The same for contents read from `source` (open for reading) in pieces, for files too large to
+// hold in memory. A read error of the source fails the write and keeps the previous file.
+bool writeDataFileFrom(const QString& path, QIODevice& source, QString* error = nullptr);
 
 // The text layout of every line-based data file: UTF-8, each line followed by CR LF. A CR or LF
 // inside a line would split it in two on reading, so each one is written as a blank.

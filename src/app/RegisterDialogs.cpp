@@ -1,11 +1,28 @@
 #include "app/RegisterDialogs.h"
 
+#include "app/TCommandActions.h"
 #include "app/TDialogRegistry.h"
 #include "app/TMediaView1.h"
+#include "browse/TGetURL1.h"
 
-void registerDialogs([[maybe_unused]] TDialogRegistry& registry,
-                     [[maybe_unused]] TMediaView1& mainWindow)
+#include <QPointer>
+
+void registerDialogs(TDialogRegistry& registry, TMediaView1& mainWindow)
 {
-    // No dialog of the program is made yet; each registers itself here as it arrives, and
-    // TDialogRegistry creates them in the fixed order of DialogId.
+    TMediaView1* main = &mainWindow;
+    registry.add(DialogId::InternetFetch, [main](QWidget* parent) {
+        auto* fetch = new TGetURL1(
+            main->globals(), [main](const QString& address) { main->OpenFile(address); },
+            [main](const QString& page) { main->ShowHelpPage(page); }, parent);
+        // Shown without blocking the main window; made once, shown on demand.
+        QPointer<TGetURL1> window = fetch;
+        main->commands().setHandler(Command::GetFileFromInternet, [window] {
+            if (!window)
+                return;
+            window->show();
+            window->raise();
+            window->activateWindow();
+        });
+        return fetch;
+    });
 }

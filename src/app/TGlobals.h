@@ -121,6 +121,12 @@ struct TMainWindowState {
     std::int32_t WindowWidth = 800;
     std::int32_t FilterIndex = 0;
     QString CurrentMask;
+    // Selection record of the file list.
+    QString SelectedFilePath;
+    QString SelectedFileName;
+    int SelectedFileIndex = -1;
+    // True while Back or Forward moves the file list, so that the move is not recorded.
+    bool NavigatingHistory = false;
     QString SearchPattern;
     QString TitleText;
     bool StartingUp = false;

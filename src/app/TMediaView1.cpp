@@ -11,12 +11,20 @@
 #include "app/TMdiChild.h"
 #include "app/TMenuMerger.h"
 #include "app/TWindowTabBar.h"
+#include "browse/FavoritesFolder.h"
+#include "browse/HistoryTree.h"
+#include "browse/OpenPlan.h"
+#include "browse/TFavoritesPane.h"
+#include "browse/TFileCommands.h"
 #include "browse/TFilterBar.h"
+#include "browse/THistoryPane.h"
 #include "components/Messages.h"
 #include "components/TImageList.h"
+#include "components/TUserDialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -43,7 +51,10 @@ TMediaView1::TMediaView1(TGlobals& globals, TProgramLocations locations, QString
     : QMainWindow(parent), mGlobals(globals), mLocations(std::move(locations)),
       mArguments(std::move(arguments)), mCommands(new TCommandActions(this)),
       mMdiArea(new QMdiArea), mWindowTabs(new TWindowTabBar(mMdiArea)), mLeftPane(new TLeftPane),
-      mStatusBar(new TMainStatusBar(this)), mPrinter(std::make_unique<QPrinter>())
+      mFavorites(new TFavoritesPane), mHistory(new THistoryPane(mFileKinds)),
+      mStatusBar(new TMainStatusBar(this)), mPrinter(std::make_unique<QPrinter>()),
+      mDialogs(std::make_unique<TQtUserDialogs>()),
+      mFileCommands(std::make_unique<TFileCommands>(globals, mFileKinds, *mDialogs, this))
 {
     setObjectName(QStringLiteral("MediaView1"));
     setWindowTitle(QStringLiteral("Vantorell Virar Izezar"));
@@ -102,6 +113,13 @@ void TMediaView1::buildLayout()
     setCentralWidget(central);
     setStatusBar(mStatusBar);
 
+    mLeftPane->setPageContent(TLeftPane::Page::Favorites, mFavorites);
+    mLeftPane->setPageContent(TLeftPane::Page::History, mHistory);
+    connect(mHistory, &THistoryPane::openRequested, this, &TMediaView1::OpenFile);
+    connect(mFavorites, &TFavoritesPane::documentRequested, this, &TMediaView1::OpenDocument);
+    connect(mFavorites, &TFavoritesPane::homeRequested, this, [this] { openHomePage(false); });
+    connect(mFavorites, &TFavoritesPane::searchRequested, this, [this] { openHomePage(true); });
+
     TFilterBar* filters = mLeftPane->filterBar();
     connect(filters, &TFilterBar::rowChosen, this, &TMediaView1::SelectFilter);
     connect(filters, &TFilterBar::maskTyped, this, &TMediaView1::applyTypedMask);
@@ -132,6 +150,38 @@ void TMediaView1::bindCommands()
     });
     c.setHandler(Command::CascadeButton, [this] { mMdiArea->cascadeSubWindows(); });
     c.setHandler(Command::TileButton, [this] { mMdiArea->tileSubWindows(); });
+    c.setHandler(Command::SaveFileAs, [this] { mFileCommands->SaveFileAs(activeChildCaption()); });
+    c.setHandler(Command::RenameFile, [this] { mFileCommands->RenameFile(mState.LastFolder); });
+}
+
+void TMediaView1::bindWindowCommands()
+{
+    // Commands that open a kind of window work once that kind is registered.
+    const bool documents = mChildWindows.has(ChildKind::Document);
+    if (documents) {
+        mCommands->setHandler(Command::Internet, [this] {
+            mLeftPane->showPage(TLeftPane::Page::Favorites);
+            mGlobals.HomePageRequested = true;
+            OpenFile(mGlobals.StartWebAddress);
+        });
+    }
+    for (const char* button : {"THomeBtn", "TSearchBtn"}) {
+        if (auto* widget = mFavorites->findChild<QWidget*>(QLatin1String(button)))
+            widget->setEnabled(documents);
+    }
+}
+
+void TMediaView1::openHomePage(bool search)
+{
+    (search ? mGlobals.SearchPageRequested : mGlobals.HomePageRequested) = true;
+    mLeftPane->showPage(TLeftPane::Page::Favorites);
+    OpenFile(QString::fromLatin1(kHomePageAddress));
+}
+
+QString TMediaView1::activeChildCaption() const
+{
+    const QMdiSubWindow* window = mMdiArea->currentSubWindow();
+    return window && window->widget() ? window->widget()->windowTitle() : QString();
 }
 
 void TMediaView1::editFocusWidget(const char* slot)
@@ -202,7 +252,13 @@ void TMediaView1::defineStartupSteps()
         resize(mState.WindowWidth, mState.WindowHeight);
     });
     s.setStep(StartupStep::CreateSubFolders, [this] {
-        const QStringList failed = createDataSubFolders(mGlobals.ProgramFolder);
+        QStringList failed = createDataSubFolders(mGlobals.ProgramFolder);
+        QString favoritesError;
+        const QString favorites = prepareFavoritesFolder(mGlobals.ProgramFolder,
+                                                         mGlobals.ResourceFolder, &favoritesError);
+        if (!favoritesError.isEmpty())
+            failed << favoritesError;
+        mFavorites->setRootFolder(favorites);
         if (!failed.isEmpty())
             showInformation(
                 this,
@@ -222,6 +278,11 @@ void TMediaView1::defineStartupSteps()
         g.HomePageRequested = g.SearchPageRequested = false;
         g.Closing = g.OrganizerChanged = g.ActiveChildTagged = false;
         g.FavoritesRoot.clear();
+    });
+    s.setStep(StartupStep::LoadHistory, [this] {
+        mHistory->LoadHistory(historyPath());
+        mHistory->AddTodayHistoryNode(historyDateText(QDate::currentDate()));
+        mState.TodayNodeIndex = mHistory->todayNodeIndex();
     });
     s.setStep(StartupStep::ReopenLastViewedFile, [this] {
         mState.LastViewedFile =
@@ -249,6 +310,19 @@ void TMediaView1::defineCloseSteps()
     mClose.setStep(CloseStep::WriteOptions, [this] {
         SaveOptions(mGlobals.ProgramFolder + QLatin1String("/Options.INI"), mGlobals, mState);
     });
+    mClose.setStep(CloseStep::OfferHistoryDelete, [this] {
+        constexpr int kHistoryNodesToAskAbout = 1100;
+        if (mHistory->nodeCount() > kHistoryNodesToAskAbout &&
+            mDialogs->askYesNo(this, QStringLiteral("More than 1,000 History Log Entries - Do "
+                                                    "you want to Delete the History ?")))
+            mHistory->clearHistory();
+    });
+    mClose.setStep(CloseStep::WriteHistory, [this] { mHistory->SaveHistory(historyPath()); });
+}
+
+QString TMediaView1::historyPath() const
+{
+    return mGlobals.ProgramFolder + QLatin1String("/History.Ini");
 }
 
 void TMediaView1::rememberGeometry()
@@ -274,6 +348,7 @@ void TMediaView1::showEvent(QShowEvent* event)
 
 void TMediaView1::FormShow()
 {
+    bindWindowCommands();
     mStartup.run();
 }
 
@@ -287,8 +362,7 @@ bool TMediaView1::eventFilter(QObject* watched, QEvent* event)
 void TMediaView1::FirstPaint()
 {
     // The Favorites page remembers where its list stood when the program came up.
-    if (mFavoritesFolderProvider)
-        mGlobals.FavoritesRoot = mFavoritesFolderProvider();
+    mGlobals.FavoritesRoot = mFavorites->currentFolder();
     mState.StartingUp = false;
 }
 
@@ -315,13 +389,15 @@ void TMediaView1::closeEvent(QCloseEvent* event)
     mMdiArea->closeAllSubWindows();
 }
 
-QMdiSubWindow* TMediaView1::addChildWindow(QWidget* child, const QIcon& tabIcon)
+QMdiSubWindow* TMediaView1::addChildWindow(QWidget* child, const QString& caption,
+                                           std::optional<QIcon> tabIcon)
 {
     child->setAttribute(Qt::WA_DeleteOnClose);
+    child->setWindowTitle(caption);
     QMdiSubWindow* window = mMdiArea->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (!tabIcon.isNull())
-        mWindowTabs->addWindowTab(window, tabIcon);
+    if (tabIcon)
+        mWindowTabs->addWindowTab(window, *tabIcon);
     window->show();
     return window;
 }
@@ -349,13 +425,34 @@ void TMediaView1::applyTypedMask(const QString& mask)
 
 void TMediaView1::OpenFile(const QString& pathOrAddress)
 {
-    if (mOpenFileHandler)
-        mOpenFileHandler(pathOrAddress);
+    mGlobals.CdAudioActive = false;
+    const std::optional<TOpenPlan> plan = planOpenFile(pathOrAddress, mFileKinds);
+    if (!plan)
+        return;
+    if (plan->window) {
+        mGlobals.CurrentFile = pathOrAddress;
+        mGlobals.CdAudioActive = plan->cdAudio;
+        QWidget* child = mChildWindows.create(*plan->window);
+        if (!child)
+            return;
+        addChildWindow(child, pathOrAddress, TImageList::mainImage(plan->tabIcon));
+    }
+    recordHistory(pathOrAddress, plan->historyIcon);
 }
 
-void TMediaView1::setOpenFileHandler(std::function<void(const QString&)> handler)
+void TMediaView1::OpenDocument(const QString& address)
 {
-    mOpenFileHandler = std::move(handler);
+    mFileKinds.IsWebDocument = true;
+    mGlobals.CurrentFile = address;
+    if (QWidget* child = mChildWindows.create(ChildKind::Document))
+        addChildWindow(child, address, QIcon());
+}
+
+void TMediaView1::recordHistory(const QString& pathOrAddress, int icon)
+{
+    mHistory->recordOpening(historyEntryText(pathOrAddress), icon,
+                            historyDateText(QDate::currentDate()));
+    mState.TodayNodeIndex = mHistory->todayNodeIndex();
 }
 
 void TMediaView1::ShowHelpPage(const QString& pageName)
@@ -390,11 +487,6 @@ void TMediaView1::setTipsWindowOpener(std::function<void()> opener)
         mGlobals.TipTopic = 78;
         ShowTips();
     });
-}
-
-void TMediaView1::setFavoritesFolderProvider(std::function<QString()> provider)
-{
-    mFavoritesFolderProvider = std::move(provider);
 }
 
 void TMediaView1::ShowTips()

@@ -5,6 +5,7 @@
 #include "app/TGlobals.h"
 #include "app/TLeftPane.h"
 #include "app/TStepSequence.h"
+#include "browse/TChildWindowFactories.h"
 #include "browse/TFileKinds.h"
 
 #include <QMainWindow>
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -21,6 +23,10 @@ class QPrinter;
 class QSplitter;
 class QToolBar;
 class TCommandActions;
+class TFavoritesPane;
+class THistoryPane;
+class TFileCommands;
+class TUserDialogs;
 class TMainStatusBar;
 class TMenuMerger;
 class TWindowTabBar;
@@ -48,6 +54,8 @@ public:
     QMdiArea* mdiArea() const { return mMdiArea; }
     TWindowTabBar* windowTabs() const { return mWindowTabs; }
     TLeftPane* leftPane() const { return mLeftPane; }
+    TFavoritesPane* favoritesPane() const { return mFavorites; }
+    THistoryPane* historyPane() const { return mHistory; }
     TMainStatusBar* statusPanels() const { return mStatusBar; }
     QToolBar* toolBar() const { return mToolBar; }
     QMenu* windowMenu() const { return mWindowMenu; }
@@ -56,18 +64,24 @@ public:
     // The splash window, hidden when the show handler ends.
     void setSplash(QWidget* splash) { mSplash = splash; }
 
-    // Shows a child window in the MDI area; with a non-null icon it also gets its window tab.
-    // The child is deleted when its window closes.
-    QMdiSubWindow* addChildWindow(QWidget* child, const QIcon& tabIcon);
+    // Shows a child window in the MDI area with the caption; with a tab icon (which may be an
+    // empty icon) it also gets its window tab. The child is deleted when its window closes.
+    QMdiSubWindow* addChildWindow(QWidget* child, const QString& caption,
+                                  std::optional<QIcon> tabIcon);
+
+    // How each kind of child window is made; every window kind registers itself here.
+    TChildWindowFactories& childWindowFactories() { return mChildWindows; }
 
     // Sets the kind flags from an upper-cased extension and clears CdAudioActive.
     void ClassifyFileName(const QString& extension);
     void SelectFilter(int row);
 
-    // The one road from a path or address to a window. Until a dispatcher is installed nothing
-    // can be opened and the call does nothing.
+    // The one road from a path or address to a window: opens a new window of the kind its
+    // extension names, with its tab, and records it in today's history. A kind whose window is
+    // not registered opens nothing.
     void OpenFile(const QString& pathOrAddress);
-    void setOpenFileHandler(std::function<void(const QString&)> handler);
+    // Opens an address or document in a new document window, with a tab but no tab icon.
+    void OpenDocument(const QString& address);
 
     // Shows a page of the Help folder in the help browser, once one is installed.
     void ShowHelpPage(const QString& pageName);
@@ -75,9 +89,6 @@ public:
     // Shows the tips window for TipTopic, once one is installed.
     void setTipsWindowOpener(std::function<void()> opener);
     void ShowTips();
-
-    // The folder the Favorites list shows; read once, at the first paint.
-    void setFavoritesFolderProvider(std::function<QString()> provider);
 
     // Pushes the colour settings into the main window's controls.
     void ApplyColors();
@@ -95,6 +106,8 @@ private:
     void buildMenus();
     void buildLayout();
     void bindCommands();
+    void bindWindowCommands();
+    QString activeChildCaption() const;
     void defineStartupSteps();
     void defineCloseSteps();
     void FormShow();
@@ -102,6 +115,9 @@ private:
     bool CloseQuery();
     void rememberGeometry();
     void applyTypedMask(const QString& mask);
+    void recordHistory(const QString& pathOrAddress, int icon);
+    void openHomePage(bool search);
+    QString historyPath() const;
     void onLeftPageClicked(TLeftPane::Page page);
     void fillWindowMenu();
     void markActiveChildTagged();
@@ -119,6 +135,8 @@ private:
     QMdiArea* mMdiArea;
     TWindowTabBar* mWindowTabs;
     TLeftPane* mLeftPane;
+    TFavoritesPane* mFavorites;
+    THistoryPane* mHistory;
     QSplitter* mSplitter = nullptr;
     TMainStatusBar* mStatusBar;
     QToolBar* mToolBar = nullptr;
@@ -128,10 +146,11 @@ private:
     std::unique_ptr<QPrinter> mPrinter;
     QPointer<QWidget> mSplash;
 
-    std::function<void(const QString&)> mOpenFileHandler;
+    TChildWindowFactories mChildWindows;
+    std::unique_ptr<TUserDialogs> mDialogs;
+    std::unique_ptr<TFileCommands> mFileCommands;
     std::function<void()> mHelpBrowserOpener;
     std::function<void()> mTipsWindowOpener;
-    std::function<QString()> mFavoritesFolderProvider;
     bool mShowHandled = false;
     bool mOptionsRead = false;
 };

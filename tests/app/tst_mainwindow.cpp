@@ -5,23 +5,29 @@
 #include "app/TMdiChild.h"
 #include "app/TMediaView1.h"
 #include "app/TWindowTabBar.h"
+#include "browse/HistoryTree.h"
 #include "browse/TFilterBar.h"
+#include "browse/THistoryPane.h"
 #include "components/TShader.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -56,6 +62,22 @@ void writeLines(const QString& path, const QStringList& lines)
         file.write(line.toUtf8() + "\r\n");
 }
 
+// Answers the next message box with the given button and returns the text it asked, through
+// the flag the caller checks after the modal call returned.
+void answerNextMessageBox(QMessageBox::StandardButton button, QString* asked)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, button, asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        *asked = box->text();
+        box->button(button)->click();
+        timer->deleteLater();
+    });
+    timer->start(20);
+}
+
 QStringList visibleMenuTitles(QMenuBar* bar)
 {
     QStringList titles;
@@ -85,7 +107,13 @@ private:
         mGlobals = std::make_unique<TGlobals>();
         mWindow = std::make_unique<TMediaView1>(
             *mGlobals, TProgramLocations{mDir->path(), mDir->path()}, arguments);
-        mWindow->setOpenFileHandler([this](const QString& path) { mOpened << path; });
+        // Test windows stand in for the picture, media and document windows; like them they
+        // take what to show from CurrentFile.
+        for (const ChildKind kind : {ChildKind::Picture, ChildKind::Media, ChildKind::Document})
+            mWindow->childWindowFactories().add(kind, [this] {
+                mOpened << mGlobals->CurrentFile;
+                return new TestChild;
+            });
         return *mWindow;
     }
 
@@ -249,7 +277,8 @@ private slots:
         if (expectWelcome)
             expectedOpened = {welcome};
         QCOMPARE(mOpened, expectedOpened);
-        QCOMPARE(mGlobals->CurrentFile, expectWelcome ? welcome : lastViewed);
+        const QString shownLast = expectWelcome ? welcome : lastViewed;
+        QCOMPARE(mGlobals->CurrentFile, arguments.isEmpty() ? shownLast : arguments.last());
         QCOMPARE(mGlobals->PrintFile, arguments.isEmpty() ? mGlobals->CurrentFile : QString());
     }
 
@@ -330,8 +359,8 @@ private slots:
     void childRefusingToCloseStopsTheClose()
     {
         TMediaView1& window = showWindow();
-        window.addChildWindow(new TestChild(0, true), QIcon());
-        window.addChildWindow(new TestChild(0, false), QIcon());
+        window.addChildWindow(new TestChild(0, true), "a", std::nullopt);
+        window.addChildWindow(new TestChild(0, false), "b", std::nullopt);
         QVERIFY(!window.close());
         QVERIFY(!mGlobals->Closing);
         QVERIFY(!QFile::exists(dataPath(QStringLiteral("Options.INI"))));
@@ -342,10 +371,11 @@ private slots:
     {
         TMediaView1& window = showWindow();
         TWindowTabBar* tabs = window.windowTabs();
-        QMdiSubWindow* first = window.addChildWindow(new TestChild, QIcon(":/icons/picture.svg"));
-        first->setWindowTitle(QStringLiteral("first"));
-        QMdiSubWindow* second = window.addChildWindow(new TestChild, QIcon(":/icons/video.svg"));
-        window.addChildWindow(new TestChild, QIcon()); // opened without a tab
+        QMdiSubWindow* first =
+            window.addChildWindow(new TestChild, "first", QIcon(":/icons/picture.svg"));
+        QMdiSubWindow* second =
+            window.addChildWindow(new TestChild, "second", QIcon(":/icons/video.svg"));
+        window.addChildWindow(new TestChild, "third", std::nullopt); // opened without a tab
         QCOMPARE(tabs->count(), 2);
         QCOMPARE(tabs->tabBar()->tabText(0), QStringLiteral("first"));
 
@@ -366,7 +396,7 @@ private slots:
     {
         TMediaView1& window = showWindow();
         auto* child = new TestChild;
-        QMdiSubWindow* sub = window.addChildWindow(child, QIcon(":/icons/picture.svg"));
+        QMdiSubWindow* sub = window.addChildWindow(child, "child", QIcon(":/icons/picture.svg"));
         window.mdiArea()->setActiveSubWindow(sub);
         const QStringList merged = visibleMenuTitles(window.menuBar());
         QCOMPARE(merged.count(QStringLiteral("&View")), 1);
@@ -386,12 +416,12 @@ private slots:
         emit window.windowMenu()->aboutToShow();
         QVERIFY(!mGlobals->ActiveChildTagged);
 
-        QMdiSubWindow* plain = window.addChildWindow(new TestChild(0), QIcon());
+        QMdiSubWindow* plain = window.addChildWindow(new TestChild(0), "plain", std::nullopt);
         window.mdiArea()->setActiveSubWindow(plain);
         emit window.windowMenu()->aboutToShow();
         QVERIFY(!mGlobals->ActiveChildTagged);
 
-        QMdiSubWindow* tagged = window.addChildWindow(new TestChild(1), QIcon());
+        QMdiSubWindow* tagged = window.addChildWindow(new TestChild(1), "tagged", std::nullopt);
         window.mdiArea()->setActiveSubWindow(tagged);
         emit window.windowMenu()->aboutToShow();
         QVERIFY(mGlobals->ActiveChildTagged);
@@ -439,6 +469,89 @@ private slots:
         QVERIFY(registry.dialog(DialogId::FindFile)->isHidden());
         QCOMPARE(registry.dialog(DialogId::FindFile)->parentWidget(), &window);
         QVERIFY(!registry.dialog(DialogId::About));
+    }
+
+    void openFileDispatchesByKind_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("windows");
+        QTest::addColumn<int>("historyEntries");
+        QTest::addColumn<bool>("cdAudio");
+        QTest::newRow("lower-case jpg") << "/p/a.jpg" << 1 << 1 << false;
+        QTest::newRow(".com address") << "https://www.example.com" << 1 << 1 << false;
+        QTest::newRow("capitalised .COM") << "https://www.EXAMPLE.COM" << 0 << 0 << false;
+        QTest::newRow("cda") << "/cd/Track01.cda" << 1 << 1 << true;
+        QTest::newRow("dat") << "/d/x.dat" << 1 << 1 << false;
+        QTest::newRow("htm") << "/d/page.htm" << 1 << 1 << false;
+        QTest::newRow("no extension") << "/d/README" << 0 << 0 << false;
+        QTest::newRow("unknown extension") << "/d/a.zip" << 0 << 0 << false;
+    }
+
+    void openFileDispatchesByKind()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, windows);
+        QFETCH(int, historyEntries);
+        QFETCH(bool, cdAudio);
+        TMediaView1& window = showWindow();
+        const int nodesBefore = window.historyPane()->nodeCount();
+        window.OpenFile(path);
+        QCOMPARE(window.mdiArea()->subWindowList().size(), windows);
+        QCOMPARE(window.windowTabs()->count(), windows);
+        QCOMPARE(window.historyPane()->nodeCount() - nodesBefore, historyEntries);
+        QCOMPARE(mGlobals->CdAudioActive, cdAudio);
+        if (windows == 1) {
+            QCOMPARE(mOpened, QStringList({path}));
+            QCOMPARE(window.windowTabs()->tabBar()->tabText(0), path);
+            QVERIFY(!window.windowTabs()->tabBar()->tabIcon(0).isNull());
+            QCOMPARE(window.mdiArea()->subWindowList().constFirst()->windowTitle(), path);
+        }
+    }
+
+    void sameFileTwiceGivesTwoWindowsAndIsRecordedAtClose()
+    {
+        TMediaView1& window = showWindow();
+        window.OpenFile(QStringLiteral("/p/beach.jpg"));
+        window.OpenFile(QStringLiteral("/p/beach.jpg"));
+        QCOMPARE(window.mdiArea()->subWindowList().size(), 2);
+        QVERIFY(window.close());
+        const auto lines = readDataLines(dataPath(QStringLiteral("History.Ini")));
+        QVERIFY(lines);
+        QCOMPARE(*lines, QStringList({"## " + historyDateText(QDate::currentDate()),
+                                      "/p/beach.jpg - ", "/p/beach.jpg - "}));
+    }
+
+    void closeAsksAboutALongHistory_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<int>("linesWritten");
+        QTest::newRow("1,100 nodes") << 1099 << false << false << 1100;
+        QTest::newRow("1,101 nodes, keep") << 1100 << true << false << 1101;
+        QTest::newRow("1,101 nodes, delete") << 1100 << true << true << 0;
+    }
+
+    void closeAsksAboutALongHistory()
+    {
+        QFETCH(int, entries);
+        QFETCH(bool, asked);
+        QFETCH(bool, answerYes);
+        QFETCH(int, linesWritten);
+        QStringList lines{"## " + historyDateText(QDate::currentDate())};
+        for (int i = 0; i < entries; ++i)
+            lines << QStringLiteral("/p/%1.jpg - ").arg(i);
+        writeLines(dataPath(QStringLiteral("History.Ini")), lines);
+        TMediaView1& window = showWindow();
+        QString question;
+        if (asked)
+            answerNextMessageBox(answerYes ? QMessageBox::Yes : QMessageBox::No, &question);
+        QVERIFY(window.close());
+        QCOMPARE(question.isEmpty(), !asked);
+        if (asked)
+            QCOMPARE(question, QStringLiteral("More than 1,000 History Log Entries - Do you want "
+                                              "to Delete the History ?"));
+        QCOMPARE(readDataLines(dataPath(QStringLiteral("History.Ini")))->size(), linesWritten);
     }
 
     void boldTextMakesPaneFontsBold()
