@@ -9,6 +9,7 @@ BUILD_DIR="${BUILD_DIR:-$ROOT_DIR/build}"
 VVI_PACKAGES=(
   cmake ninja-build g++ pkg-config git clang-format
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins libgl-dev
+  libopencv-dev libmagick++-dev
   xvfb xauth
 )
 
