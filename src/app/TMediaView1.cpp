@@ -17,6 +17,7 @@
 #include "browse/TFavoritesPane.h"
 #include "browse/TFileCommands.h"
 #include "browse/TFilterBar.h"
+#include "browse/TFolderPane.h"
 #include "browse/THistoryPane.h"
 #include "components/Messages.h"
 #include "components/TImageList.h"
@@ -25,11 +26,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -51,9 +54,9 @@ TMediaView1::TMediaView1(TGlobals& globals, TProgramLocations locations, QString
     : QMainWindow(parent), mGlobals(globals), mLocations(std::move(locations)),
       mArguments(std::move(arguments)), mCommands(new TCommandActions(this)),
       mMdiArea(new QMdiArea), mWindowTabs(new TWindowTabBar(mMdiArea)), mLeftPane(new TLeftPane),
-      mFavorites(new TFavoritesPane), mHistory(new THistoryPane(mFileKinds)),
-      mStatusBar(new TMainStatusBar(this)), mPrinter(std::make_unique<QPrinter>()),
-      mDialogs(std::make_unique<TQtUserDialogs>()),
+      mFolderPane(new TFolderPane(globals, mState)), mFavorites(new TFavoritesPane),
+      mHistory(new THistoryPane(mFileKinds)), mStatusBar(new TMainStatusBar(this)),
+      mPrinter(std::make_unique<QPrinter>()), mDialogs(std::make_unique<TQtUserDialogs>()),
       mFileCommands(std::make_unique<TFileCommands>(globals, mFileKinds, *mDialogs, this))
 {
     setObjectName(QStringLiteral("MediaView1"));
@@ -113,6 +116,15 @@ void TMediaView1::buildLayout()
     setCentralWidget(central);
     setStatusBar(mStatusBar);
 
+    mLeftPane->setPageContent(TLeftPane::Page::System, mFolderPane);
+    connect(mFolderPane, &TFolderPane::openRequested, this, &TMediaView1::OpenFile);
+    connect(mFolderPane, &TFolderPane::filterRowRequested, this, &TMediaView1::SelectFilter);
+    connect(this, &TMediaView1::filterMaskChanged, mFolderPane, &TFolderPane::setMask);
+    QPushButton* nextFolder = mLeftPane->filterBar()->folderListButton();
+    nextFolder->setEnabled(true);
+    connect(nextFolder, &QPushButton::clicked, this,
+            [this] { mFolderPane->nextQuickFolder(mFileKinds.filterCount()); });
+
     mLeftPane->setPageContent(TLeftPane::Page::Favorites, mFavorites);
     mLeftPane->setPageContent(TLeftPane::Page::History, mHistory);
     connect(mHistory, &THistoryPane::openRequested, this, &TMediaView1::OpenFile);
@@ -151,7 +163,9 @@ void TMediaView1::bindCommands()
     c.setHandler(Command::CascadeButton, [this] { mMdiArea->cascadeSubWindows(); });
     c.setHandler(Command::TileButton, [this] { mMdiArea->tileSubWindows(); });
     c.setHandler(Command::SaveFileAs, [this] { mFileCommands->SaveFileAs(activeChildCaption()); });
-    c.setHandler(Command::RenameFile, [this] { mFileCommands->RenameFile(mState.LastFolder); });
+    c.setHandler(Command::RenameFile, [this] { mFileCommands->RenameFile(mFolderPane->folder()); });
+    c.setHandler(Command::DeleteFile, [this] { mFolderPane->deleteSelected(); });
+    c.setHandler(Command::CreateNewFolder, [this] { mFolderPane->createNewFolder(); });
 }
 
 void TMediaView1::bindWindowCommands()
@@ -232,6 +246,9 @@ void TMediaView1::defineStartupSteps()
         // A stored row outside the table selects no item and lists every file.
         mState.CurrentMask = mFileKinds.filterMask(mState.FilterIndex);
         mLeftPane->filterBar()->showRow(mState.FilterIndex);
+        mFolderPane->setMask(mState.CurrentMask);
+        if (!mFolderPane->setFolder(mState.LastFolder))
+            mFolderPane->setFolder(QDir::homePath());
     });
     s.setStep(StartupStep::ClearResizeFields, [this] {
         mGlobals.ResizeHeight = 0;
@@ -242,6 +259,8 @@ void TMediaView1::defineStartupSteps()
     s.setStep(StartupStep::ReadColorsAndFolderList, [this] {
         LoadColors(mGlobals.ProgramFolder + QLatin1String("/Colors.Ini"), mGlobals);
         ApplyColors();
+        mFolderPane->quickFolders().LoadFolderList(mGlobals.ProgramFolder +
+                                                   QLatin1String("/FldrList.Ini"));
     });
     s.setStep(StartupStep::ApplyStoredGeometry, [this] {
         if (!mOptionsRead)
@@ -306,6 +325,8 @@ void TMediaView1::defineStartupSteps()
 
 void TMediaView1::defineCloseSteps()
 {
+    mClose.setStep(CloseStep::StoreLastFolder,
+                   [this] { mState.LastFolder = mFolderPane->folder(); });
     mClose.setStep(CloseStep::StoreGeometry, [this] { rememberGeometry(); });
     mClose.setStep(CloseStep::WriteOptions, [this] {
         SaveOptions(mGlobals.ProgramFolder + QLatin1String("/Options.INI"), mGlobals, mState);

@@ -24,6 +24,7 @@ class QSplitter;
 class QToolBar;
 class TCommandActions;
 class TFavoritesPane;
+class TFolderPane;
 class THistoryPane;
 class TFileCommands;
 class TUserDialogs;
@@ -54,6 +55,7 @@ public:
     QMdiArea* mdiArea() const { return mMdiArea; }
     TWindowTabBar* windowTabs() const { return mWindowTabs; }
     TLeftPane* leftPane() const { return mLeftPane; }
+    TFolderPane* folderPane() const { return mFolderPane; }
     TFavoritesPane* favoritesPane() const { return mFavorites; }
     THistoryPane* historyPane() const { return mHistory; }
     TMainStatusBar* statusPanels() const { return mStatusBar; }
@@ -135,6 +137,7 @@ private:
     QMdiArea* mMdiArea;
     TWindowTabBar* mWindowTabs;
     TLeftPane* mLeftPane;
+    TFolderPane* mFolderPane;
     TFavoritesPane* mFavorites;
     THistoryPane* mHistory;
     QSplitter* mSplitter = nullptr;

@@ -7,6 +7,7 @@
 #include "app/TWindowTabBar.h"
 #include "browse/HistoryTree.h"
 #include "browse/TFilterBar.h"
+#include "browse/TFolderPane.h"
 #include "browse/THistoryPane.h"
 #include "components/TShader.h"
 
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -552,6 +554,40 @@ private slots:
             QCOMPARE(question, QStringLiteral("More than 1,000 History Log Entries - Do you want "
                                               "to Delete the History ?"));
         QCOMPARE(readDataLines(dataPath(QStringLiteral("History.Ini")))->size(), linesWritten);
+    }
+
+    void lastFolderIsReopenedAndQuickFoldersCycle()
+    {
+        QVERIFY(QDir(mDir->path()).mkpath(QStringLiteral("photos/2026")));
+        const QString photos = dataPath(QStringLiteral("photos"));
+        const QString year = dataPath(QStringLiteral("photos/2026"));
+        writeLines(dataPath(QStringLiteral("FldrList.Ini")),
+                   {photos + " - All Picture Files - 31", year + " - Text - -1"});
+        {
+            TMediaView1& window = showWindow();
+            QPushButton* next = window.leftPane()->filterBar()->folderListButton();
+            next->click();
+            QCOMPARE(window.folderPane()->folder(), photos);
+            QCOMPARE(window.state().FilterIndex, 31);
+            next->click();
+            QCOMPARE(window.folderPane()->folder(), year);
+            QCOMPARE(window.state().FilterIndex, 31); // -1 leaves the filter as it was
+            QVERIFY(window.close());
+        }
+        mWindow.reset();
+        TMediaView1& again = showWindow();
+        QCOMPARE(again.folderPane()->folder(), year);
+        QCOMPARE(again.state().FilterIndex, 31);
+    }
+
+    void emptyQuickFolderListSaysSo()
+    {
+        TMediaView1& window = showWindow();
+        QString shown;
+        answerNextMessageBox(QMessageBox::Ok, &shown);
+        window.leftPane()->filterBar()->folderListButton()->click();
+        QCOMPARE(shown,
+                 QStringLiteral("Folder List Empty - Use Set Folder List on the Utilities Menu."));
     }
 
     void boldTextMakesPaneFontsBold()

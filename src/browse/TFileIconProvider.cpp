@@ -1,0 +1,74 @@
+#include "browse/TFileIconProvider.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QStyle>
+
+namespace
+{
+
+QIcon themeIcon(const QString& name, const QIcon& fallback)
+{
+    return QIcon::hasThemeIcon(name) ? QIcon::fromTheme(name) : fallback;
+}
+
+} // namespace
+
+TFileIconProvider::TFileIconProvider()
+{
+    const QStyle* style = QApplication::style();
+    mFolderIcon = themeIcon(QStringLiteral("folder"), style->standardIcon(QStyle::SP_DirIcon));
+    mFileIcon =
+        themeIcon(QStringLiteral("text-x-generic"), style->standardIcon(QStyle::SP_FileIcon));
+    mDriveIcon =
+        themeIcon(QStringLiteral("drive-harddisk"), style->standardIcon(QStyle::SP_DriveHDIcon));
+}
+
+QIcon TFileIconProvider::icon(IconType type) const
+{
+    switch (type) {
+    case Computer:
+    case Drive:
+    case Network:
+        return mDriveIcon;
+    case Folder:
+        return mFolderIcon;
+    case Desktop:
+    case Trashcan:
+    case File:
+        break;
+    }
+    return mFileIcon;
+}
+
+QIcon TFileIconProvider::icon(const QFileInfo& info) const
+{
+    if (info.isRoot())
+        return mDriveIcon;
+    if (info.isDir())
+        return mFolderIcon;
+    const QString suffix = info.suffix().toLower();
+    if (suffix.isEmpty())
+        return mFileIcon;
+
+    const QMutexLocker lock(&mMutex);
+    const auto found = mBySuffix.constFind(suffix);
+    if (found != mBySuffix.constEnd())
+        return *found;
+    const QMimeType mime =
+        QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    QIcon icon = themeIcon(mime.iconName(), themeIcon(mime.genericIconName(), mFileIcon));
+    mBySuffix.insert(suffix, icon);
+    return icon;
+}
+
+QString TFileIconProvider::type(const QFileInfo& info) const
+{
+    if (info.isDir())
+        return QStringLiteral("File Folder");
+    const QString suffix = info.suffix();
+    if (suffix.isEmpty())
+        return QStringLiteral("File");
+    return suffix.toUpper() + QStringLiteral(" File");
+}
