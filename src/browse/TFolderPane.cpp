@@ -124,8 +124,8 @@ TFolderPane::TFolderPane(TGlobals& globals, TMainWindowState& state, QWidget* pa
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(mTree);
     splitter->addWidget(lower);
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 2);
     splitter->setSizes({kTreeHeight, kTreeHeight * 2});
 
     auto* layout = new QVBoxLayout(this);
