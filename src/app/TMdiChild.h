@@ -19,6 +19,9 @@ public:
     // the Window menu.
     virtual QList<QMenu*> mergedMenus() const { return {}; }
 
+    // Called each time the window becomes the active child window.
+    virtual void activated() {}
+
     // The window's tag; the media player carries 1.
     virtual int tag() const { return 0; }
 };

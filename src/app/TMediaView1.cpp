@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -137,6 +138,10 @@ void TMediaView1::buildLayout()
     connect(filters, &TFilterBar::maskTyped, this, &TMediaView1::applyTypedMask);
     connect(mLeftPane, &TLeftPane::pageClicked, this, &TMediaView1::onLeftPageClicked);
     connect(mWindowTabs, &TWindowTabBar::tabClicked, this, &TMediaView1::markActiveChildTagged);
+    connect(mMdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* window) {
+        if (auto* child = window ? dynamic_cast<TMdiChild*>(window->widget()) : nullptr)
+            child->activated();
+    });
 }
 
 void TMediaView1::bindCommands()
@@ -419,6 +424,9 @@ QMdiSubWindow* TMediaView1::addChildWindow(QWidget* child, const QString& captio
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (tabIcon)
         mWindowTabs->addWindowTab(window, *tabIcon);
+    // A new window takes two thirds of the area, so that its contents can be seen at once.
+    const QSize area = mMdiArea->viewport()->size();
+    window->resize(std::max(320, area.width() * 2 / 3), std::max(240, area.height() * 2 / 3));
     window->show();
     return window;
 }
@@ -559,6 +567,31 @@ void TMediaView1::fillWindowMenu()
         mWindowListActions << action;
         ++number;
     }
+}
+
+void TMediaView1::setStatusPanelWidths(const QList<int>& widths)
+{
+    for (int i = 0; i < widths.size(); ++i)
+        mStatusBar->setPanelWidth(i, widths[i]);
+}
+
+void TMediaView1::setStatusText(int panel, const QString& text)
+{
+    mStatusBar->setPanelText(panel, text);
+}
+
+void TMediaView1::runSaveCommand()
+{
+    mCommands->run(Command::SaveFileAs);
+}
+
+bool TMediaView1::execDialog(DialogId id)
+{
+    auto* dialog = qobject_cast<QDialog*>(mDialogRegistry.dialog(id));
+    if (!dialog)
+        return false;
+    dialog->exec();
+    return true;
 }
 
 void TMediaView1::ApplyColors()

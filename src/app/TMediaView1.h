@@ -2,6 +2,8 @@
 
 #include "app/ProgramLocations.h"
 #include "app/StartupSteps.h"
+#include "app/TChildWindowHost.h"
+#include "app/TDialogRegistry.h"
 #include "app/TGlobals.h"
 #include "app/TLeftPane.h"
 #include "app/TStepSequence.h"
@@ -36,7 +38,7 @@ class TWindowTabBar;
 // and menus. Its show handler and close handler run as ordered step sequences; features that
 // arrive with their own windows plug their steps and commands in through startupSequence(),
 // closeSequence() and commands().
-class TMediaView1 : public QMainWindow
+class TMediaView1 : public QMainWindow, public TChildWindowHost
 {
     Q_OBJECT
 public:
@@ -45,10 +47,21 @@ public:
                 QWidget* parent = nullptr);
     ~TMediaView1() override;
 
-    TGlobals& globals() const { return mGlobals; }
+    TGlobals& globals() override { return mGlobals; }
     TMainWindowState& state() { return mState; }
     const TFileKinds& fileKinds() const { return mFileKinds; }
     TCommandActions& commands() const { return *mCommands; }
+    TFileCommands& fileCommands() const { return *mFileCommands; }
+    // The dialogs made once at start; each registers itself (RegisterDialogs.cpp).
+    TDialogRegistry& dialogs() { return mDialogRegistry; }
+
+    // What child windows ask of the main window.
+    void setLastViewedFile(const QString& file) override { mState.LastViewedFile = file; }
+    void setStatusPanelWidths(const QList<int>& widths) override;
+    void setStatusText(int panel, const QString& text) override;
+    void runSaveCommand() override;
+    void showHelpPage(const QString& page) override { ShowHelpPage(page); }
+    bool execDialog(DialogId id) override;
     TStepSequence<StartupStep>& startupSequence() { return mStartup; }
     TStepSequence<CloseStep>& closeSequence() { return mClose; }
 
@@ -150,6 +163,7 @@ private:
     QPointer<QWidget> mSplash;
 
     TChildWindowFactories mChildWindows;
+    TDialogRegistry mDialogRegistry;
     std::unique_ptr<TUserDialogs> mDialogs;
     std::unique_ptr<TFileCommands> mFileCommands;
     std::function<void()> mHelpBrowserOpener;

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 
 namespace
 {
@@ -57,6 +58,25 @@ void TMenuMerger::merge(QMdiSubWindow* window)
     const auto* child = window ? dynamic_cast<const TMdiChild*>(window->widget()) : nullptr;
     if (!child)
         return;
+    // The child's keys win over the main window's while its menus stand in the bar; an
+    // ambiguous key would otherwise do nothing at all.
+    QSet<QKeySequence> childKeys;
+    for (const QMenu* menu : child->mergedMenus()) {
+        for (const QAction* action : menu->actions()) {
+            if (!action->shortcut().isEmpty())
+                childKeys.insert(action->shortcut());
+        }
+    }
+    for (QAction* bar : mMenuBar->actions()) {
+        if (!bar->menu())
+            continue;
+        for (QAction* action : bar->menu()->actions()) {
+            if (childKeys.contains(action->shortcut())) {
+                mSuspendedShortcuts.append({action, action->shortcut()});
+                action->setShortcut(QKeySequence());
+            }
+        }
+    }
     for (QMenu* menu : child->mergedMenus()) {
         QAction* replaced = mainMenuNamed(mMenuBar, menu->title());
         QAction* before = replaced ? replaced : mWindowMenu->menuAction();
@@ -79,4 +99,9 @@ void TMenuMerger::unmerge()
     for (QAction* action : std::as_const(mHiddenMainMenus))
         action->setVisible(true);
     mHiddenMainMenus.clear();
+    for (const auto& [action, key] : std::as_const(mSuspendedShortcuts)) {
+        if (action)
+            action->setShortcut(key);
+    }
+    mSuspendedShortcuts.clear();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAction>
+#include <QKeySequence>
 #include <QList>
 #include <QMdiSubWindow>
 #include <QObject>
@@ -31,4 +33,5 @@ private:
     QMenu* mWindowMenu;
     QList<QPointer<QMenu>> mMerged;
     QList<QAction*> mHiddenMainMenus;
+    QList<std::pair<QPointer<QAction>, QKeySequence>> mSuspendedShortcuts;
 };

@@ -1,11 +1,13 @@
 #include "app/CommandLine.h"
 #include "app/ProgramLocations.h"
+#include "app/RegisterChildWindows.h"
 #include "app/RegisterDialogs.h"
 #include "app/TDialogRegistry.h"
 #include "app/TLoadForm1.h"
 #include "app/TMediaView1.h"
 #include "app/TUnixSignalCloser.h"
 #include "components/TImageList.h"
+#include "pictures/PictureReader.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -35,6 +37,7 @@ int main(int argc, char** argv)
         return early.action == TCommandLine::Action::Error ? 2 : 0;
     }
 
+    preparePictureReading();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantorell Virar Izezar"));
     QApplication::setApplicationVersion(QStringLiteral("4.1"));
@@ -53,9 +56,9 @@ int main(int argc, char** argv)
     TMediaView1 mainWindow(globals, std::move(locations), commandLine.files);
     mainWindow.setSplash(&splash);
 
-    TDialogRegistry dialogs;
-    registerDialogs(dialogs, mainWindow);
-    dialogs.createAll(&mainWindow);
+    registerChildWindows(mainWindow);
+    registerDialogs(mainWindow.dialogs(), mainWindow);
+    mainWindow.dialogs().createAll(&mainWindow);
 
     TUnixSignalCloser signalCloser;
     QObject::connect(&signalCloser, &TUnixSignalCloser::closeRequested, &mainWindow,
