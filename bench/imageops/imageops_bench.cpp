@@ -402,6 +402,9 @@ double freshPictureCost(int width, int height)
 QHash<QString, QString> readConvertTimes(const QString& path)
 {
     QHash<QString, QString> times;
+    if (path.isEmpty()) {
+        return times;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return times;

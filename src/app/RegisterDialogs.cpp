@@ -4,16 +4,25 @@
 #include "app/TDialogRegistry.h"
 #include "app/TMediaView1.h"
 #include "browse/TGetURL1.h"
+#include "pictures/TImagPrmpt1.h"
+#include "pictures/TReSize1.h"
 
 #include <QPointer>
 
 void registerDialogs(TDialogRegistry& registry, TMediaView1& mainWindow)
 {
     TMediaView1* main = &mainWindow;
-    registry.add(DialogId::InternetFetch, [main](QWidget* parent) {
+    const auto showHelpPage = [main](const QString& page) { main->ShowHelpPage(page); };
+    registry.add(DialogId::PictureAdjust, [main, showHelpPage](QWidget* parent) {
+        return new TImagPrmpt1(main->globals(), showHelpPage, parent);
+    });
+    registry.add(DialogId::Resize, [main, showHelpPage](QWidget* parent) {
+        return new TReSize1(main->globals(), showHelpPage, parent);
+    });
+    registry.add(DialogId::InternetFetch, [main, showHelpPage](QWidget* parent) {
         auto* fetch = new TGetURL1(
             main->globals(), [main](const QString& address) { main->OpenFile(address); },
-            [main](const QString& page) { main->ShowHelpPage(page); }, parent);
+            showHelpPage, parent);
         // Shown without blocking the main window; made once, shown on demand.
         QPointer<TGetURL1> window = fetch;
         main->commands().setHandler(Command::GetFileFromInternet, [window] {

@@ -139,8 +139,17 @@ cv::Mat edgeStrength(const cv::Mat& smoothed, const cv::Mat& positive, const cv:
     cv::Mat positiveCount; // 255 per positive pixel
     cv::boxFilter(positive, positiveCount, CV_16U, box, cv::Point(-1, -1), false,
                   cv::BORDER_REPLICATE);
-    cv::Mat positiveValues(smoothed.size(), CV_32FC1, cv::Scalar(0));
-    smoothed.copyTo(positiveValues, positive);
+    cv::Mat positiveValues(smoothed.size(), CV_32FC1);
+    cv::parallel_for_(cv::Range(0, smoothed.rows), [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            const float* value = smoothed.ptr<float>(y);
+            const uchar* isPositive = positive.ptr<uchar>(y);
+            float* out = positiveValues.ptr<float>(y);
+            for (int x = 0; x < smoothed.cols; ++x) {
+                out[x] = value[x] * float(isPositive[x] != 0);
+            }
+        }
+    });
     cv::Mat positiveSum;
     cv::boxFilter(positiveValues, positiveSum, CV_32F, box, cv::Point(-1, -1), false,
                   cv::BORDER_REPLICATE);

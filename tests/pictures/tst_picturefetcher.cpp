@@ -168,7 +168,8 @@ void TestPictureFetcher::fetches()
     PictureFetcher fetcher(&mNetwork);
     TPictureFetchLimits limits;
     limits.maxBytes = 6000; // the samples are smaller
-    limits.stallTimeout = std::chrono::milliseconds(400);
+    // Long enough that a busy machine does not look like a stalled server.
+    limits.stallTimeout = std::chrono::milliseconds(2000);
     fetcher.setLimits(limits);
     QSignalSpy finished(&fetcher, &PictureFetcher::finished);
     fetcher.fetch(QUrl(mServer.url(path)));
