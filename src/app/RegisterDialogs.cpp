@@ -12,7 +12,9 @@
 void registerDialogs(TDialogRegistry& registry, TMediaView1& mainWindow)
 {
     TMediaView1* main = &mainWindow;
-    const auto showHelpPage = [main](const QString& page) { main->ShowHelpPage(page); };
+    const auto showHelpPage = [main](const QString& page) {
+        main->ShowHelpPage(page);
+    };
     registry.add(DialogId::PictureAdjust, [main, showHelpPage](QWidget* parent) {
         return new TImagPrmpt1(main->globals(), showHelpPage, parent);
     });

@@ -74,11 +74,11 @@ void TestAdjustments::appliedAdjustmentHasItsEffect_data()
     const QColor grey100(100, 100, 100);
     const QSize size(6, 4);
     QTest::newRow("contrast 100 doubles the distance from grey")
-        << AdjustMode::Contrast << AdjustValues{100, 0, 0} << grey100 << QColor(72, 72, 72)
+        << AdjustMode::Contrast << AdjustValues{100, 0, 0} << grey100 << QColor(72, 72, 72) << size
+        << QColor();
+    QTest::newRow("hue 120 turns red into green")
+        << AdjustMode::Hue << AdjustValues{120, 0, 0} << QColor(Qt::red) << QColor(Qt::green)
         << size << QColor();
-    QTest::newRow("hue 120 turns red into green") << AdjustMode::Hue << AdjustValues{120, 0, 0}
-                                                  << QColor(Qt::red) << QColor(Qt::green) << size
-                                                  << QColor();
     QTest::newRow("saturation -100 gives grey")
         << AdjustMode::Saturation << AdjustValues{-100, 0, 0} << QColor(200, 50, 50)
         << QColor(125, 125, 125) << size << QColor();
@@ -93,9 +93,9 @@ void TestAdjustments::appliedAdjustmentHasItsEffect_data()
     QTest::newRow("gamma 20 brightens mid tones")
         << AdjustMode::GammaCorrect << AdjustValues{20, 0, 0} << QColor(64, 64, 64)
         << QColor(128, 128, 128) << size << QColor();
-    QTest::newRow("rotate 90 swaps the sides") << AdjustMode::Rotate << AdjustValues{90, 0, 0}
-                                               << QColor(Qt::red) << QColor(Qt::red)
-                                               << QSize(4, 6) << QColor(Qt::red);
+    QTest::newRow("rotate 90 swaps the sides")
+        << AdjustMode::Rotate << AdjustValues{90, 0, 0} << QColor(Qt::red) << QColor(Qt::red)
+        << QSize(4, 6) << QColor(Qt::red);
     QTest::newRow("rotate 45 fills the corners")
         << AdjustMode::Rotate << AdjustValues{45, 0, 0} << QColor(Qt::red) << QColor(Qt::red)
         << QSize(8, 8) << QColor(Qt::blue);
@@ -114,10 +114,10 @@ void TestAdjustments::appliedAdjustmentHasItsEffect()
     const ImageResult result = applyAdjustment(picture, mode, values, Qt::blue);
     QVERIFY2(result.ok(), qPrintable(imageErrorText(result.error)));
     // The canvas of a turned picture may round up by a pixel.
-    QVERIFY2(qAbs(result.image.width() - expectedSize.width()) <= 1 &&
-                 qAbs(result.image.height() - expectedSize.height()) <= 1,
-             qPrintable(QStringLiteral("%1 x %2").arg(result.image.width()).arg(
-                 result.image.height())));
+    QVERIFY2(
+        qAbs(result.image.width() - expectedSize.width()) <= 1 &&
+            qAbs(result.image.height() - expectedSize.height()) <= 1,
+        qPrintable(QStringLiteral("%1 x %2").arg(result.image.width()).arg(result.image.height())));
     QVERIFY2(closeColors(middleOf(result.image), expectedMiddle, 2),
              qPrintable(middleOf(result.image).name()));
     if (expectedCorner.isValid())
@@ -133,27 +133,25 @@ void TestAdjustments::handOverValues_data()
     QTest::addColumn<AdjustValues>("expected");
 
     // Values stored before: 7, 8, 9.
-    QTest::newRow("rotate 360") << "ROTATE" << ColorChannel::All << 360
-                                << AdjustValues{360, 8, 9};
-    QTest::newRow("contrast, red chosen") << "CONTRAST" << ColorChannel::Red << 40
-                                          << AdjustValues{40, 8, 9};
+    QTest::newRow("rotate 360") << "ROTATE" << ColorChannel::All << 360 << AdjustValues{360, 8, 9};
+    QTest::newRow("contrast, red chosen")
+        << "CONTRAST" << ColorChannel::Red << 40 << AdjustValues{40, 8, 9};
     // The channel choice is applied whether the group is shown or not.
-    QTest::newRow("hue, green chosen") << "HUE" << ColorChannel::Green << -30
-                                       << AdjustValues{-30, -30, 9};
-    QTest::newRow("gamma, blue chosen") << "GAMMA CORRECT" << ColorChannel::Blue << 5
-                                        << AdjustValues{5, 8, 5};
-    QTest::newRow("no mode") << "BRIGHTNESS" << ColorChannel::All << 12
-                             << AdjustValues{12, 8, 9};
+    QTest::newRow("hue, green chosen")
+        << "HUE" << ColorChannel::Green << -30 << AdjustValues{-30, -30, 9};
+    QTest::newRow("gamma, blue chosen")
+        << "GAMMA CORRECT" << ColorChannel::Blue << 5 << AdjustValues{5, 8, 5};
+    QTest::newRow("no mode") << "BRIGHTNESS" << ColorChannel::All << 12 << AdjustValues{12, 8, 9};
     // Colour intensity: the chosen channel only, the others nothing, so that the picture gets
     // exactly the preview.
-    QTest::newRow("intensity red") << "STRETCH INTENSITY" << ColorChannel::Red << -255
-                                   << AdjustValues{-255, 0, 0};
-    QTest::newRow("intensity green") << "STRETCH INTENSITY" << ColorChannel::Green << 100
-                                     << AdjustValues{0, 100, 0};
-    QTest::newRow("intensity blue") << "STRETCH INTENSITY" << ColorChannel::Blue << 255
-                                    << AdjustValues{0, 0, 255};
-    QTest::newRow("intensity RBG") << "STRETCH INTENSITY" << ColorChannel::All << 50
-                                   << AdjustValues{0, 0, 0};
+    QTest::newRow("intensity red")
+        << "STRETCH INTENSITY" << ColorChannel::Red << -255 << AdjustValues{-255, 0, 0};
+    QTest::newRow("intensity green")
+        << "STRETCH INTENSITY" << ColorChannel::Green << 100 << AdjustValues{0, 100, 0};
+    QTest::newRow("intensity blue")
+        << "STRETCH INTENSITY" << ColorChannel::Blue << 255 << AdjustValues{0, 0, 255};
+    QTest::newRow("intensity RBG")
+        << "STRETCH INTENSITY" << ColorChannel::All << 50 << AdjustValues{0, 0, 0};
 }
 
 void TestAdjustments::handOverValues()
@@ -182,8 +180,8 @@ void TestAdjustments::previewSourceStaysWithinTheBox_data()
     QTest::addColumn<bool>("turning");
     QTest::addColumn<QSize>("expected");
 
-    QTest::newRow("large, fitted") << QSize(1600, 1200) << QSize(400, 150) << PreviewScale::Fitted
-                                   << false << QSize(200, 150);
+    QTest::newRow("large, fitted")
+        << QSize(1600, 1200) << QSize(400, 150) << PreviewScale::Fitted << false << QSize(200, 150);
     QTest::newRow("large, fitted, turning")
         << QSize(1600, 1200) << QSize(400, 150) << PreviewScale::Fitted << true << QSize(200, 150);
     QTest::newRow("small, fitted, not enlarged")
@@ -196,10 +194,10 @@ void TestAdjustments::previewSourceStaysWithinTheBox_data()
     QTest::newRow("narrow, 100 %, turning: clipped to the picture")
         << QSize(450, 1000) << QSize(300, 400) << PreviewScale::ActualSize << true
         << QSize(450, 500);
-    QTest::newRow("small, 100 %") << QSize(100, 50) << QSize(400, 150)
-                                  << PreviewScale::ActualSize << false << QSize(100, 50);
-    QTest::newRow("empty box") << QSize(1600, 1200) << QSize(0, 0) << PreviewScale::Fitted
-                               << false << QSize(1, 1);
+    QTest::newRow("small, 100 %") << QSize(100, 50) << QSize(400, 150) << PreviewScale::ActualSize
+                                  << false << QSize(100, 50);
+    QTest::newRow("empty box") << QSize(1600, 1200) << QSize(0, 0) << PreviewScale::Fitted << false
+                               << QSize(1, 1);
 }
 
 void TestAdjustments::previewSourceStaysWithinTheBox()

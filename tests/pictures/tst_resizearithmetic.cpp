@@ -27,8 +27,8 @@ void TestResizeArithmetic::scaleSide_data()
 
     constexpr int kIntMax = std::numeric_limits<int>::max();
     QTest::newRow("exact") << 300 << 800 << 600 << 400;
-    QTest::newRow("below half") << 4 << 3 << 7 << 2;     // 1.71
-    QTest::newRow("above half") << 2 << 7 << 3 << 5;     // 4.67
+    QTest::newRow("below half") << 4 << 3 << 7 << 2;         // 1.71
+    QTest::newRow("above half") << 2 << 7 << 3 << 5;         // 4.67
     QTest::newRow("half to even, down") << 5 << 1 << 2 << 2; // 2.5
     QTest::newRow("half to even, up") << 7 << 1 << 2 << 4;   // 3.5
     QTest::newRow("half to zero") << 1 << 1 << 2 << 0;       // 0.5
@@ -59,13 +59,13 @@ void TestResizeArithmetic::aspectRule_data()
     QTest::addColumn<int>("expectedHeight"); // for `width`; -1: none
 
     // Widths go by the picture as opened, heights by the current size.
-    QTest::newRow("picture as opened") << ResizeSizes{800, 600, 800, 600} << 300 << 400 << 400
-                                       << 300;
+    QTest::newRow("picture as opened")
+        << ResizeSizes{800, 600, 800, 600} << 300 << 400 << 400 << 300;
     QTest::newRow("after a selection of 200 x 100")
         << ResizeSizes{800, 600, 200, 100} << 300 << 400 << 300 << 150;
     QTest::newRow("empty picture") << ResizeSizes{0, 0, 0, 0} << 300 << -1 << 300 << -1;
-    QTest::newRow("opened without height") << ResizeSizes{800, 0, 800, 600} << 300 << -1 << 400
-                                           << 300;
+    QTest::newRow("opened without height")
+        << ResizeSizes{800, 0, 800, 600} << 300 << -1 << 400 << 300;
 }
 
 void TestResizeArithmetic::aspectRule()
