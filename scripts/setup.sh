@@ -7,9 +7,11 @@ BUILD_DIR="${BUILD_DIR:-$ROOT_DIR/build}"
 
 # Everything the program and its tests need on a fresh Debian 12 machine.
 VVI_PACKAGES=(
-  cmake ninja-build g++ pkg-config git clang-format
+  cmake ninja-build g++ ccache pkg-config git clang-format
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins libgl-dev
   libopencv-dev libmagick++-dev
+  libmpv-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+  libcdio-dev libcdio-paranoia-dev ffmpeg libqt6opengl6-dev
   xvfb xauth
 )
 
