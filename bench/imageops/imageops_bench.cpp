@@ -16,11 +16,14 @@
 #include "pictures/FilterOperations.h"
 #include "pictures/GeometryOperations.h"
 #include "pictures/ImageConversion.h"
+#include "pictures/PictureReader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QImageReader>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <opencv2/core.hpp>
@@ -148,7 +151,11 @@ cv::Mat channelTable(int channel, const std::function<int(int)>& mapping)
     return table;
 }
 
-std::vector<Comparison> comparisons(const QImage& picture, const cv::Mat& source)
+// `jpegPath`: the picture saved as a JPEG, for opening it as the picture window does (decoder
+// chosen by its first bytes, turned upright, made ready to show) against a plain decode by Qt's
+// libjpeg-turbo reader.
+std::vector<Comparison> comparisons(const QImage& picture, const cv::Mat& source,
+                                    const QString& jpegPath)
 {
     const int width = source.cols;
     const int height = source.rows;
@@ -161,6 +168,12 @@ std::vector<Comparison> comparisons(const QImage& picture, const cv::Mat& source
     const cv::Size canvas(width + width / 6, height + height / 8);
 
     std::vector<Comparison> list;
+    list.push_back({"open JPEG", [=] { return readPicture(jpegPath).ok(); },
+                    [=] {
+                        QImageReader reader(jpegPath);
+                        reader.setAutoTransform(false);
+                        (void)reader.read();
+                    }});
     list.push_back({"flip", [=] { return done(flipPicture(picture, FlipDirection::Vertical)); },
                     [=] {
                         cv::Mat out;
@@ -480,6 +493,13 @@ int main(int argc, char** argv)
         return picture.save(picturePath, "PPM") ? 0 : 1;
     }
     const cv::Mat source = readView(picture);
+    QTemporaryDir jpegFolder;
+    const QString jpegPath = jpegFolder.filePath(QStringLiteral("picture.jpg"));
+    if (!picture.save(jpegPath, "JPEG", 90)) {
+        err << "cannot write " << jpegPath << "\n";
+        return 1;
+    }
+    preparePictureReading();
     const QHash<QString, QString> convertTimes = readConvertTimes(convertTimesPath);
 
     out << "Picture " << width << " x " << height << " RGB32, " << rounds
@@ -494,7 +514,7 @@ int main(int argc, char** argv)
                .arg(QStringLiteral("convert"), 9)
                .arg(QStringLiteral("c/ours"), 7);
     out.flush();
-    for (const Comparison& comparison : comparisons(picture, source)) {
+    for (const Comparison& comparison : comparisons(picture, source, jpegPath)) {
         if (!only.isEmpty() && !QString::fromLatin1(comparison.name).startsWith(only)) {
             continue;
         }

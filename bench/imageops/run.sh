@@ -76,6 +76,7 @@ if [[ -z "${NO_CONVERT:-}" ]]; then
     command -v "$convert" >/dev/null || die "no $convert (set NO_CONVERT=1 to skip ImageMagick)"
     "$bench" --write-picture "$work/picture.ppm" --size "$size" || die "cannot write the picture"
     "$convert" "$work/picture.ppm" "$work/picture.mpc"
+    "$convert" "$work/picture.ppm" -quality 90 "$work/picture.jpg"
     rm -f "$work/picture.ppm"
 
     fill='#4080c0' # the benchmark program's fill colour
@@ -113,6 +114,12 @@ if [[ -z "${NO_CONVERT:-}" ]]; then
     echo "Timing ImageMagick ($("$convert" -version | head -1 | cut -d' ' -f2-4)), $convert_rounds runs each..." >&2
     baseline=$(time_convert)
     echo "convert reading the picture alone: $baseline ms (taken off every figure)" >&2
+    # Opening is timed in full: reading the JPEG is the work.
+    for ((i = 0; i < convert_rounds; i++)); do
+        start=$(now_ms)
+        "$convert" "$work/picture.jpg" null: >/dev/null || die "convert cannot read the JPEG"
+        echo $(($(now_ms) - start))
+    done | median | awk '{ printf "open JPEG\t%.0f\n", $1 }' >>"$times"
     for entry in "${operations[@]}"; do
         name=${entry%%|*}
         read -ra arguments <<<"${entry#*|}"

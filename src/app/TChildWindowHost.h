@@ -23,6 +23,8 @@ public:
     // The main window's Save command for the active window.
     virtual void runSaveCommand() = 0;
     virtual void showHelpPage(const QString& page) = 0;
+    // Opens a file or address in a new window of its kind, as a double click in the file list.
+    virtual void openFile(const QString& pathOrAddress) = 0;
     // Shows a dialog modally; false when that dialog does not exist.
     virtual bool execDialog(DialogId id) = 0;
 };

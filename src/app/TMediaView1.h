@@ -61,6 +61,7 @@ public:
     void setStatusText(int panel, const QString& text) override;
     void runSaveCommand() override;
     void showHelpPage(const QString& page) override { ShowHelpPage(page); }
+    void openFile(const QString& pathOrAddress) override { OpenFile(pathOrAddress); }
     bool execDialog(DialogId id) override;
     TStepSequence<StartupStep>& startupSequence() { return mStartup; }
     TStepSequence<CloseStep>& closeSequence() { return mClose; }

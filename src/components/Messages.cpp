@@ -23,3 +23,8 @@ bool askYesNo(QWidget* parent, const QString& question, const QString& caption)
     return QMessageBox::question(parent, captionOr(caption), question,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
+
+void showError(QWidget* parent, const QString& text, const QString& caption)
+{
+    QMessageBox::critical(parent, captionOr(caption), text);
+}

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSplitter>
 #include <QToolBar>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -95,11 +96,17 @@ TChildWin2::TChildWin2(TChildWindowHost& host, QWidget* parent)
     mAlbumPanel->setEnabled(false);
     mAlbumPanel->hide();
 
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->setHandleWidth(5);
+    splitter->addWidget(mAlbumPanel);
+    splitter->addWidget(mView);
+    splitter->setStretchFactor(1, 1);
+    splitter->handle(1)->setEnabled(false);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(mAlbumPanel);
-    layout->addWidget(mView, 1);
+    layout->addWidget(splitter, 1);
     layout->addWidget(mToolBar);
 
     connect(mView, &TPictureView::pressed, this, &TChildWin2::mousePressed);
@@ -577,7 +584,6 @@ void TChildWin2::mouseReleased(QPoint, Qt::MouseButton button)
 
 void TChildWin2::saveAs()
 {
-    const TGlobals& g = mHost.globals();
     QFileDialog dialog(this, tr("Save File As"), QFileInfo(windowTitle()).absolutePath());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -586,17 +592,26 @@ void TChildWin2::saveAs()
     dialog.selectFile(windowTitle());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    QString name = dialog.selectedFiles().constFirst();
+    const QString name = dialog.selectedFiles().constFirst();
     if (name.trimmed().isEmpty())
         return;
-    const int format = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
-    name = withDefaultExtension(name, format);
-    if (QFileInfo::exists(name) &&
-        !askYesNo(this, QStringLiteral("Do You want to Replace File - %1?").arg(name)))
-        return;
-    const TPictureWriteResult written = writePicture(picture(), name, g.JpegQuality, format);
-    if (!written.ok())
+    saveTo(name, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+}
+
+bool TChildWin2::saveTo(const QString& name, int format)
+{
+    // The extension comes first so that the question names the file that will be replaced.
+    const QString target = withDefaultExtension(name, format);
+    if (QFileInfo::exists(target) &&
+        !askYesNo(this, QStringLiteral("Do You want to Replace File - %1?").arg(target)))
+        return false;
+    const TPictureWriteResult written =
+        writePicture(picture(), target, mHost.globals().JpegQuality, format);
+    if (!written.ok()) {
         showInformation(this, written.error);
+        return false;
+    }
+    return true;
 }
 
 void TChildWin2::closeEvent(QCloseEvent* event)

@@ -51,6 +51,10 @@ public:
 
     // Saves the picture under a name chosen in the picture save dialog (Save File As).
     void saveAs();
+    // Saves the picture as `name` in the format of row `format` of the save dialog's filters
+    // (its extension is added when the name has none) after asking before replacing a file;
+    // a failure is shown in a message box. False when nothing was written.
+    bool saveTo(const QString& name, int format);
 
 signals:
     // The picture was read (or could not be: the picture is then null).

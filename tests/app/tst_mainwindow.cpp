@@ -11,6 +11,8 @@
 #include "browse/THistoryPane.h"
 #include "components/TShader.h"
 
+#include "common/MessageBoxAnswer.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -62,22 +64,6 @@ void writeLines(const QString& path, const QStringList& lines)
     QVERIFY(file.open(QIODevice::WriteOnly));
     for (const QString& line : lines)
         file.write(line.toUtf8() + "\r\n");
-}
-
-// Answers the next message box with the given button and returns the text it asked, through
-// the flag the caller checks after the modal call returned.
-void answerNextMessageBox(QMessageBox::StandardButton button, QString* asked)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, button, asked] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        *asked = box->text();
-        box->button(button)->click();
-        timer->deleteLater();
-    });
-    timer->start(20);
 }
 
 QStringList visibleMenuTitles(QMenuBar* bar)

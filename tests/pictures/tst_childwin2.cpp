@@ -3,8 +3,14 @@
 #include "pictures/TChildWin2.h"
 #include "pictures/TPictureView.h"
 
+#include "common/MessageBoxAnswer.h"
+#include "common/TestChildWindowHost.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -12,57 +18,12 @@
 #include <QTest>
 #include <QTimer>
 
-namespace
-{
-
-// Stands in for the main window: records what the picture window asks of it.
-class TestHost : public TChildWindowHost
-{
-public:
-    TGlobals g;
-    QString lastViewed;
-    QMap<int, QString> panels;
-    QList<int> widths;
-    int saves = 0;
-    bool dialogsExist = false;
-    std::function<void()> onDialog;
-
-    TGlobals& globals() override { return g; }
-    void setLastViewedFile(const QString& file) override { lastViewed = file; }
-    void setStatusPanelWidths(const QList<int>& w) override { widths = w; }
-    void setStatusText(int panel, const QString& text) override { panels[panel] = text; }
-    void runSaveCommand() override { ++saves; }
-    void showHelpPage(const QString&) override {}
-    bool execDialog(DialogId) override
-    {
-        if (onDialog)
-            onDialog();
-        return dialogsExist;
-    }
-};
-
-void answerNextMessageBox(QMessageBox::StandardButton button, QString* asked)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, button, asked] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        *asked = box->text();
-        box->button(button)->click();
-        timer->deleteLater();
-    });
-    timer->start(20);
-}
-
-} // namespace
-
 class TstChildWin2 : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir mDir;
-    TestHost mHost;
+    TestChildWindowHost mHost;
     QString mPicture;
 
     std::unique_ptr<TChildWin2> openWindow(const QString& file)
@@ -180,6 +141,27 @@ private slots:
         QVERIFY2(turned.green() > 200 && turned.red() < 60, qPrintable(turned.name()));
         mHost.onDialog = nullptr;
         mHost.dialogsExist = false;
+    }
+
+    void saveAsAddsTheExtensionAndAsksBeforeReplacing()
+    {
+        auto window = openWindow(mPicture);
+        const QString chosen = mDir.filePath("holiday");
+        const QString written = chosen + QLatin1String(".jpg");
+        QVERIFY(window->saveTo(chosen, 0)); // 0: the JPEG row
+        QImageReader reader(written);
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QCOMPARE(reader.size(), QSize(64, 48));
+
+        const QDateTime firstWrite = QFileInfo(written).lastModified();
+        QString asked;
+        answerNextMessageBox(QMessageBox::No, &asked);
+        QVERIFY(!window->saveTo(chosen, 0));
+        QCOMPARE(asked, QStringLiteral("Do You want to Replace File - %1?").arg(written));
+        QCOMPARE(QFileInfo(written).lastModified(), firstWrite);
+
+        answerNextMessageBox(QMessageBox::Yes, &asked);
+        QVERIFY(window->saveTo(chosen, 0));
     }
 
     void closingAChangedPictureAsksToSave_data()

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/TChildWindowHost.h"
+#include "app/TGlobals.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Stands in for the main window in tests of child windows: records what the window asks of it.
+class TestChildWindowHost : public TChildWindowHost
+{
+public:
+    TGlobals g;
+    QString lastViewed;
+    QMap<int, QString> panels;
+    QList<int> widths;
+    QStringList helpPages;
+    QStringList opened;
+    int saves = 0;
+    bool dialogsExist = false;
+    std::function<void()> onDialog;
+
+    TGlobals& globals() override { return g; }
+    void setLastViewedFile(const QString& file) override { lastViewed = file; }
+    void setStatusPanelWidths(const QList<int>& w) override { widths = w; }
+    void setStatusText(int panel, const QString& text) override { panels[panel] = text; }
+    void runSaveCommand() override { ++saves; }
+    void showHelpPage(const QString& page) override { helpPages << page; }
+    void openFile(const QString& pathOrAddress) override { opened << pathOrAddress; }
+    bool execDialog(DialogId) override
+    {
+        if (onDialog)
+            onDialog();
+        return dialogsExist;
+    }
+};
