@@ -372,12 +372,12 @@ std::vector<Comparison> comparisons(const QImage& picture, const cv::Mat& source
              cv::Mat out;
              cv::LUT(source, table, out);
          }});
-    list.push_back({"gamma 2.2", [=] { return done(gammaCorrect(picture, 22)); },
+    list.push_back({"gamma 2", [=] { return done(gammaCorrect(picture, 2)); },
                     [=] {
                         cv::Mat table(1, 256, CV_8UC1);
                         for (int i = 0; i < 256; ++i) {
                             table.at<uchar>(0, i) =
-                                cv::saturate_cast<uchar>(255 * std::pow(i / 255.0, 1 / 2.2));
+                                cv::saturate_cast<uchar>(255 * std::pow(i / 255.0, 1 / 2.0));
                         }
                         cv::Mat out;
                         cv::LUT(source, table, out);

@@ -108,7 +108,7 @@ if [[ -z "${NO_CONVERT:-}" ]]; then
         "saturation -50 (vs 8-bit HLS)|-modulate 100,50,100"
         "luminosity +40 (vs 8-bit HLS)|-modulate 140,100,100"
         "intensity +60,0,-60|-channel R -level 0,76.47% -channel B -level 23.53%,100% +channel"
-        "gamma 2.2|-gamma 2.2"
+        "gamma 2|-gamma 2"
         "grey|-colorspace Gray"
     )
     echo "Timing ImageMagick ($("$convert" -version | head -1 | cut -d' ' -f2-4)), $convert_rounds runs each..." >&2

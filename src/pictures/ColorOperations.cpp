@@ -203,7 +203,7 @@ ImageResult gammaCorrect(const QImage& picture, int value, const cv::Mat& mask)
     if (value < 1 || value > 50) {
         return {{}, ImageError::BadValue};
     }
-    const double exponent = 10.0 / value;
+    const double exponent = 1.0 / value;
     return applyCurve(picture,
                       makeCurve([=](int v) { return 255 * std::pow(v / 255.0, exponent); }), mask);
 }

@@ -54,9 +54,9 @@ ImageResult adjustHsl(const QImage& picture, int hue, int saturation, int lumino
 ImageResult stretchIntensity(const QImage& picture, int red, int green, int blue,
                              const cv::Mat& mask = {});
 
-// Gamma correction of red, green and blue with gamma = value / 10 (value 1 to 50: gamma 0.1 to
-// 5): v becomes 255 * (v / 255)^(1 / gamma). 10 leaves the picture as it is, more brightens the
-// mid tones, less darkens them.
+// Gamma correction of red, green and blue with gamma = value (1 to 50, the adjustment prompt's
+// track bar): v becomes 255 * (v / 255)^(1 / gamma). 1 leaves the picture as it is, more
+// brightens the mid tones.
 ImageResult gammaCorrect(const QImage& picture, int value, const cv::Mat& mask = {});
 
 // Grey scale: red, green and blue all become the luminance 0.299 R + 0.587 G + 0.114 B (rounded).

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -105,6 +106,14 @@ void TReSize1::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     mGlobals.ResizeResample = true;
+    {
+        // Fields that cut a larger picture's size down to kMaxSide would distort it on OK.
+        const int largest = std::max({kMaxSide, mGlobals.ResizeHeight, mGlobals.ResizeWidth,
+                                      mGlobals.ResizePictureHeight, mGlobals.ResizePictureWidth});
+        const QScopedValueRollback guard(mGuard, true);
+        mSpinHeight1->setMaximum(largest);
+        mSpinWidth1->setMaximum(largest);
+    }
     // The change rules answer these two as they would the user's typing; the second rule gives
     // the height back from the width and the current size, so both fields end as handed over.
     mSpinHeight1->setValue(mGlobals.ResizeHeight);

@@ -90,8 +90,8 @@ void TestAdjustments::appliedAdjustmentHasItsEffect_data()
     QTest::newRow("intensity per channel")
         << AdjustMode::StretchIntensity << AdjustValues{0, 100, -100} << grey100
         << QColor(100, 165, 0) << size << QColor();
-    QTest::newRow("gamma 20 brightens mid tones")
-        << AdjustMode::GammaCorrect << AdjustValues{20, 0, 0} << QColor(64, 64, 64)
+    QTest::newRow("gamma 2 brightens mid tones")
+        << AdjustMode::GammaCorrect << AdjustValues{2, 0, 0} << QColor(64, 64, 64)
         << QColor(128, 128, 128) << size << QColor();
     QTest::newRow("rotate 90 swaps the sides")
         << AdjustMode::Rotate << AdjustValues{90, 0, 0} << QColor(Qt::red) << QColor(Qt::red)

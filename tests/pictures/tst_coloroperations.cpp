@@ -65,7 +65,7 @@ Operation operationNamed(const QString& name)
     }
     if (name == "gamma") {
         return [](const QImage& p, const cv::Mat& m) {
-            return gammaCorrect(p, 22, m);
+            return gammaCorrect(p, 2, m);
         };
     }
     return [](const QImage& p, const cv::Mat& m) {
@@ -104,8 +104,8 @@ private slots:
         QTest::newRow("luminosity") << "luminosity" << QColor(255, 0, 0) << QColor(255, 102, 102);
         // Red +60: 0..195 onto 0..255; blue -60: 60..255 onto 0..255; green as it was.
         QTest::newRow("intensity") << "intensity" << QColor(100, 100, 100) << QColor(131, 100, 52);
-        // Gamma 2.2: 255 (v / 255)^(1 / 2.2).
-        QTest::newRow("gamma") << "gamma" << QColor(0, 64, 255) << QColor(0, 136, 255);
+        // Gamma 2: 255 (v / 255)^(1 / 2).
+        QTest::newRow("gamma") << "gamma" << QColor(0, 64, 255) << QColor(0, 128, 255);
         QTest::newRow("grey") << "grey" << QColor(255, 0, 0) << QColor(76, 76, 76);
         QTest::newRow("red eye, red") << "red eye" << QColor(200, 40, 60) << QColor(50, 40, 60);
         QTest::newRow("red eye, skin")
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(adjustContrast(picture, 0).image, picture);
         QCOMPARE(adjustHsl(picture, 0, 0, 0).image, picture);
         QCOMPARE(stretchIntensity(picture, 0, 0, 0).image, picture);
-        QCOMPARE(gammaCorrect(picture, 10).image, picture);
+        QCOMPARE(gammaCorrect(picture, 1).image, picture);
         QCOMPARE(scaleChannels(picture, 1, 1, 1).image, picture);
         QCOMPARE(invertColors(invertColors(picture).image).image, picture);
     }
