@@ -12,7 +12,7 @@
 #   ROUNDS          measured rounds of ours and of OpenCV for each operation (default 5)
 #   CONVERT_ROUNDS  runs of each convert command (default 3)
 #   SIZE            picture size (default 6000x4000)
-#   CONVERT         the convert program (default: convert)
+#   CONVERT         the convert program (default: Debian's ImageMagick 6, installed when missing)
 #   NO_CONVERT      when set, ImageMagick is not timed
 #
 # convert reads the same pixels from an MPC file (ImageMagick's own memory-mapped format) in a
@@ -72,6 +72,16 @@ time_convert() {
 
 times="$work/convert-times.tsv"
 : >"$times"
+if [[ -z "${NO_CONVERT:-}" && -z "${CONVERT:-}" ]]; then
+    # Debian's ImageMagick 6, called by its own name so that no other "convert" stands in.
+    if ! dpkg-query -W -f='${Status}' imagemagick-6.q16 2>/dev/null | grep -q 'install ok installed'; then
+        [[ $(id -u) -eq 0 ]] || die "ImageMagick is missing (install imagemagick as root, or set NO_CONVERT=1)"
+        echo "Installing imagemagick" >&2
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends imagemagick >&2 ||
+            die "cannot install imagemagick"
+    fi
+    convert=convert-im6.q16
+fi
 if [[ -z "${NO_CONVERT:-}" ]]; then
     command -v "$convert" >/dev/null || die "no $convert (set NO_CONVERT=1 to skip ImageMagick)"
     "$bench" --write-picture "$work/picture.ppm" --size "$size" || die "cannot write the picture"

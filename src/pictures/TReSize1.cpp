@@ -30,7 +30,8 @@ TReSize1::TReSize1(TGlobals& globals, HelpFunction showHelpPage, QWidget* parent
     setWindowTitle(tr("ReSize Picture or Image"));
     setModal(true);
     buildControls();
-    setFixedSize(kClientWidth, kClientHeight);
+    // Fixed size; wider only when the desktop's font would cut the longest check box text.
+    setFixedSize(std::max(kClientWidth, minimumSizeHint().width()), kClientHeight);
 }
 
 void TReSize1::buildControls()
