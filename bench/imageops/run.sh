@@ -59,15 +59,19 @@ median() {
     sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# Median time in ms of `convert picture.mpc ARGS... null:`.
+# Median time in ms of `convert picture.mpc ARGS... null:`; nothing when convert fails (its
+# Canny detector, for one, aborts on large pictures under Debian's resource policy).
 time_convert() {
-    local i start
+    local i start times=()
     for ((i = 0; i < convert_rounds; i++)); do
         start=$(now_ms)
-        MAGICK_TEMPORARY_PATH="$work" "$convert" "$work/picture.mpc" "$@" null: >/dev/null ||
-            die "convert failed: $*"
-        echo $(($(now_ms) - start))
-    done | median
+        if ! MAGICK_TEMPORARY_PATH="$work" "$convert" "$work/picture.mpc" "$@" null: >/dev/null 2>&1; then
+            echo "convert failed: $* (no ImageMagick figure for it)" >&2
+            return 0
+        fi
+        times+=($(($(now_ms) - start)))
+    done
+    printf '%s\n' "${times[@]}" | median
 }
 
 times="$work/convert-times.tsv"
@@ -134,6 +138,7 @@ if [[ -z "${NO_CONVERT:-}" ]]; then
         name=${entry%%|*}
         read -ra arguments <<<"${entry#*|}"
         ms=$(time_convert "${arguments[@]}")
+        [[ -n "$ms" ]] || continue
         awk -v name="$name" -v ms="$ms" -v base="$baseline" \
             'BEGIN { printf "%s\t%.0f\n", name, (ms > base ? ms - base : 0) }' >>"$times"
     done
