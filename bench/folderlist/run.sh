@@ -16,24 +16,12 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-repo=$(cd "$here/../.." && pwd)
-
-die() {
-    echo "run.sh: $*" >&2
-    exit 1
-}
-
-build_dir=${BUILD_DIR:-build}
-[[ "$build_dir" == /* ]] || build_dir="$repo/$build_dir"
+source "$here/../common.sh"
 files=${FILES:-100000}
 rounds=${ROUNDS:-5}
-[[ -f "$build_dir/CMakeCache.txt" ]] || die "no configured build at $build_dir"
 ((files > 0 && files % 5 == 0)) || die "FILES must be a positive multiple of 5"
 
-cmake --build "$build_dir" --target vvi_bench_folderlist -j2 >/dev/null ||
-    die "cannot build vvi_bench_folderlist in $build_dir (is bench/ added to the build?)"
-bench="$build_dir/bin/vvi_bench_folderlist"
-[[ -x "$bench" ]] || die "no benchmark program at $bench"
+bench=$(bench_program vvi_bench_folderlist)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

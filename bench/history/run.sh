@@ -17,24 +17,12 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-repo=$(cd "$here/../.." && pwd)
-
-die() {
-    echo "run.sh: $*" >&2
-    exit 1
-}
-
-build_dir=${BUILD_DIR:-build}
-[[ "$build_dir" == /* ]] || build_dir="$repo/$build_dir"
+source "$here/../common.sh"
 lines=${LINES:-100000}
 days=${DAYS:-300}
 rounds=${ROUNDS:-5}
-[[ -f "$build_dir/CMakeCache.txt" ]] || die "no configured build at $build_dir"
 
-cmake --build "$build_dir" --target vvi_bench_history -j2 >/dev/null ||
-    die "cannot build vvi_bench_history in $build_dir (is bench/ added to the build?)"
-bench="$build_dir/bin/vvi_bench_history"
-[[ -x "$bench" ]] || die "no benchmark program at $bench"
+bench=$(bench_program vvi_bench_history)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

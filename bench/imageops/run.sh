@@ -23,15 +23,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-repo=$(cd "$here/../.." && pwd)
-
-die() {
-    echo "run.sh: $*" >&2
-    exit 1
-}
-
-build_dir=${BUILD_DIR:-build}
-[[ "$build_dir" == /* ]] || build_dir="$repo/$build_dir"
+source "$here/../common.sh"
 rounds=${ROUNDS:-5}
 convert_rounds=${CONVERT_ROUNDS:-3}
 size=${SIZE:-6000x4000}
@@ -39,12 +31,8 @@ convert=${CONVERT:-convert}
 [[ "$size" =~ ^([0-9]+)x([0-9]+)$ ]] || die "SIZE must look like 6000x4000"
 width=${BASH_REMATCH[1]}
 height=${BASH_REMATCH[2]}
-[[ -f "$build_dir/CMakeCache.txt" ]] || die "no configured build at $build_dir"
 
-cmake --build "$build_dir" --target vvi_bench_imageops -j2 >/dev/null ||
-    die "cannot build vvi_bench_imageops in $build_dir (is bench/ added to the build?)"
-bench="$build_dir/bin/vvi_bench_imageops"
-[[ -x "$bench" ]] || die "no benchmark program at $bench"
+bench=$(bench_program vvi_bench_imageops)
 
 parent=/dev/shm
 [[ -d "$parent" && -w "$parent" ]] || parent=${TMPDIR:-/tmp}

@@ -21,6 +21,7 @@ public:
     QStringList helpPages;
     QStringList opened;
     int saves = 0;
+    int fileIndex = -1;
     bool dialogsExist = false;
     std::function<void()> onDialog;
 
@@ -31,6 +32,7 @@ public:
     void runSaveCommand() override { ++saves; }
     void showHelpPage(const QString& page) override { helpPages << page; }
     void openFile(const QString& pathOrAddress) override { opened << pathOrAddress; }
+    int selectedFileIndex() const override { return fileIndex; }
     bool execDialog(DialogId) override
     {
         if (onDialog)
