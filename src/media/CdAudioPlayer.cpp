@@ -21,8 +21,9 @@ QString tr(const char* text)
 void check(int status, const char* what)
 {
     if (status < 0)
-        throw MediaError(tr("CD audio: %1 failed (%2).")
-                             .arg(QLatin1String(what), QString::fromUtf8(mpv_error_string(status))));
+        throw MediaError(
+            tr("CD audio: %1 failed (%2).")
+                .arg(QLatin1String(what), QString::fromUtf8(mpv_error_string(status))));
 }
 
 } // namespace
@@ -63,10 +64,10 @@ void CdAudioPlayer::open(const CdDisc& disc, int track)
         if (!mMpv)
             throw MediaError(tr("CD audio: the player cannot start."));
         // Sound only; nothing on the disc may load scripts, configuration or other files.
-        for (const auto& [name, value] : {std::pair{"vo", "null"}, std::pair{"video", "no"},
-                                          std::pair{"config", "no"}, std::pair{"load-scripts", "no"},
-                                          std::pair{"ytdl", "no"}, std::pair{"terminal", "no"},
-                                          std::pair{"input-default-bindings", "no"}})
+        for (const auto& [name, value] :
+             {std::pair{"vo", "null"}, std::pair{"video", "no"}, std::pair{"config", "no"},
+              std::pair{"load-scripts", "no"}, std::pair{"ytdl", "no"}, std::pair{"terminal", "no"},
+              std::pair{"input-default-bindings", "no"}})
             mpv_set_option_string(mMpv, name, value);
         const int status = mpv_initialize(mMpv);
         if (status < 0) {

@@ -106,10 +106,14 @@ void TChildWin1::buildToolBar()
 {
     QStyle* s = style();
     const auto run = [this](void (TltmmPlayCtrl::*onPlayer)(), void (CdAudioPlayer::*onCd)()) {
-        return [this, onPlayer, onCd] { runCommand(onPlayer, onCd); };
+        return [this, onPlayer, onCd] {
+            runCommand(onPlayer, onCd);
+        };
     };
     const auto playerOnly = [this](void (TltmmPlayCtrl::*onPlayer)()) {
-        return [this, onPlayer] { attempt([this, onPlayer] { (mPlayer->*onPlayer)(); }); };
+        return [this, onPlayer] {
+            attempt([this, onPlayer] { (mPlayer->*onPlayer)(); });
+        };
     };
     addTool("PlayBtn", tr("Play Music or Video"), s->standardIcon(QStyle::SP_MediaPlay),
             run(&TltmmPlayCtrl::play, &CdAudioPlayer::play));
@@ -128,8 +132,8 @@ void TChildWin1::buildToolBar()
     addTool("MedLastBtn", tr("Go to the end of File"), s->standardIcon(QStyle::SP_MediaSkipForward),
             run(&TltmmPlayCtrl::seekEnd, &CdAudioPlayer::nextTrack));
     mToolBar->addSeparator();
-    addTool("CaptureBtn", tr("Capture Picture Frame"), TImageList::toolIcon(QStringLiteral("picture")),
-            [this] { capture(); });
+    addTool("CaptureBtn", tr("Capture Picture Frame"),
+            TImageList::toolIcon(QStringLiteral("picture")), [this] { capture(); });
     addTool("ReptBtn", tr("Repeat Video"), QIcon(), [this] { toggleRepeat(); });
     addTool("MedMaxBtn", tr("View Video at Maximum"), QIcon(), [this] { toggleSize(); });
     mToolBar->addSeparator();
@@ -164,15 +168,15 @@ void TChildWin1::buildToolBar()
     connect(mTrackBar2, &QSlider::valueChanged, this, &TChildWin1::positionChanged);
     mToolBar->addWidget(mTrackBar2)->setObjectName(QStringLiteral("TrackBar2Action"));
     addTool("NextFrameBtn", tr("Show Next Frame When Stopped."),
-            s->standardIcon(QStyle::SP_MediaSeekForward),
-            playerOnly(&TltmmPlayCtrl::nextFrame));
+            s->standardIcon(QStyle::SP_MediaSeekForward), playerOnly(&TltmmPlayCtrl::nextFrame));
     mToolBar->addSeparator();
     addTool("MedBtnSave", tr("Save Video File"), TImageList::toolIcon(QStringLiteral("save")),
             [this] { chooseAviTarget(); });
     mToolBar->addSeparator();
     // Adding to a play list arrives with the play list panel.
     addTool("AddMedBtn", tr("Add Video, Music, or Sound File to Play List"), QIcon(), nullptr);
-    addTool("HelpBtn", tr("Help with Multimedia Files"), TImageList::toolIcon(QStringLiteral("help")),
+    addTool("HelpBtn", tr("Help with Multimedia Files"),
+            TImageList::toolIcon(QStringLiteral("help")),
             [this] { mHost.showHelpPage(QStringLiteral("playing multimedia files.htm")); });
 }
 
@@ -219,7 +223,9 @@ void TChildWin1::buildMenus()
     audio->setVisible(false);
 
     const auto helpPage = [this](const char* page) {
-        return [this, page] { mHost.showHelpPage(QLatin1String(page)); };
+        return [this, page] {
+            mHost.showHelpPage(QLatin1String(page));
+        };
     };
     item(help, "HelpTableofContents1", tr("Help Table of Contents"), "F1", helpPage("index.htm"));
     item(help, "SearchforHelpTopic1", tr("Search for Help Topic"), nullptr, nullptr);
@@ -282,8 +288,8 @@ void TChildWin1::showFile()
 
 void TChildWin1::playCdTrack()
 {
-    for (const char* name : {"PrevBtn", "NextBtn", "CaptureBtn", "MedMaxBtn", "MedBtnSave",
-                             "ReptBtn", "MuteBtn"})
+    for (const char* name :
+         {"PrevBtn", "NextBtn", "CaptureBtn", "MedMaxBtn", "MedBtnSave", "ReptBtn", "MuteBtn"})
         command(QLatin1String(name))->setEnabled(false);
     mTrackBar1->setEnabled(false);
     mTrackBar2->setEnabled(false);
@@ -408,7 +414,8 @@ void TChildWin1::setButtonPicture(QAction* tool, const QString& name)
     const QString path = mHost.globals().ProgramFolder + QLatin1String("/Bmps/") + name;
     const QIcon picture = TImageList::buttonPicture(path);
     if (picture.isNull()) {
-        showError(this, tr("Cannot load the button picture %1.").arg(QDir::toNativeSeparators(path)));
+        showError(this,
+                  tr("Cannot load the button picture %1.").arg(QDir::toNativeSeparators(path)));
         return;
     }
     tool->setIcon(picture);

@@ -55,10 +55,26 @@ private slots:
             QVERIFY(QFile::copy(built.filePath(name), mDir.filePath("Bmps/" + name)));
         mClip = mDir.filePath(QStringLiteral("clip.avi"));
         QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"),
-                     {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25",
-                      "-f", "lavfi", "-i", "sine=frequency=440", "-t", "4", "-c:v", "mpeg4",
-                      "-q:v", "3", "-c:a", "pcm_s16le", mClip});
+        ffmpeg.start(QStringLiteral("ffmpeg"), {"-v",
+                                                "error",
+                                                "-y",
+                                                "-f",
+                                                "lavfi",
+                                                "-i",
+                                                "testsrc=size=160x120:rate=25",
+                                                "-f",
+                                                "lavfi",
+                                                "-i",
+                                                "sine=frequency=440",
+                                                "-t",
+                                                "4",
+                                                "-c:v",
+                                                "mpeg4",
+                                                "-q:v",
+                                                "3",
+                                                "-c:a",
+                                                "pcm_s16le",
+                                                mClip});
         QVERIFY(ffmpeg.waitForFinished(60000));
         QVERIFY2(ffmpeg.exitCode() == 0, ffmpeg.readAllStandardError().constData());
     }
@@ -193,8 +209,8 @@ private slots:
         mHost.g.CdAudioActive = false;
         QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 15000);
         QVERIFY2(asked.contains(QStringLiteral("CD")), qPrintable(asked));
-        for (const char* name : {"PrevBtn", "NextBtn", "CaptureBtn", "MedMaxBtn", "MedBtnSave",
-                                 "ReptBtn", "MuteBtn"})
+        for (const char* name :
+             {"PrevBtn", "NextBtn", "CaptureBtn", "MedMaxBtn", "MedBtnSave", "ReptBtn", "MuteBtn"})
             QVERIFY2(!window->command(QLatin1String(name))->isEnabled(), name);
         QVERIFY(!window->volumeBar()->isEnabled());
         QVERIFY(!window->positionBar()->isEnabled());
