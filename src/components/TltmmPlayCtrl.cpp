@@ -8,6 +8,7 @@
 #include "pictures/PictureWriter.h"
 
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -26,6 +27,18 @@ constexpr auto SettleTimeout = 5s;
 // The JPEG quality setting captures use unless told otherwise (the program's default option).
 constexpr int DefaultJpegQualitySetting = 9;
 
+// Whether this desktop can draw through OpenGL. Where it cannot (Qt's offscreen platform, for
+// one), an OpenGL view would take the whole window down at its first paint; the video then goes
+// nowhere and the sound still plays.
+bool canDrawVideo()
+{
+    static const bool able = [] {
+        QOpenGLContext context;
+        return context.create();
+    }();
+    return able;
+}
+
 } // namespace
 
 TltmmPlayCtrl::TltmmPlayCtrl(PlayOutput output, QWidget* parent)
@@ -37,7 +50,7 @@ TltmmPlayCtrl::TltmmPlayCtrl(PlayOutput output, QWidget* parent)
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
 
-    if (output == PlayOutput::Screen) {
+    if (output == PlayOutput::Screen && canDrawVideo()) {
         mView = new TMpvVideoView(mPlayer->handle(), this);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);

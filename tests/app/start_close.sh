@@ -10,6 +10,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp -r "$(dirname "$exe")/." "$work/"
 find "$work" -maxdepth 1 -name 'tst_*' -delete
+# A run of the program from the build folder leaves its data there; start as a new user does.
+rm -rf "$work/Options.INI" "$work/History.Ini" "$work/BackUpOrganizer" "$work/Pictures"
 
 "$work/vvi" --version | grep -q '^Vantorell Virar Izezar 4.1$'
 

@@ -199,6 +199,20 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window->player()->state(), 3, 10000);
     }
 
+    void screenOutputWithoutOpenGLStillPlays()
+    {
+        // The offscreen platform has no OpenGL: the window must paint and play all the same.
+        mHost.g.CurrentFile = mClip;
+        TChildWin1 window(mHost, QString(), PlayOutput::Screen);
+        window.resize(640, 480);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!window.grab().isNull());
+        window.player()->play();
+        QTRY_COMPARE_WITH_TIMEOUT(window.player()->state(), 3, 10000);
+        window.repaint();
+    }
+
     void cdAudioWithoutADriveSaysSo()
     {
         mHost.g.CdAudioActive = true;
