@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+
+class RtfColorTable;
+class RtfFontTable;
+
+// Character properties of rich text (RTF), as the control words set them.
+struct RtfCharacterState {
+    int font = -1; // \fN; -1: the default font (\deffN)
+    int halfPoints = 24;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    bool hidden = false;
+    QTextCharFormat::VerticalAlignment script = QTextCharFormat::AlignNormal;
+    int foreground = -1; // colour table index; -1: none given
+    int background = -1;
+};
+
+// Paragraph properties; indents in twips (1/1440 inch).
+struct RtfParagraphState {
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstLineIndent = 0;
+};
+
+// The character format of text written with `state`. Colours that are automatic or missing from
+// the table, and fonts missing from the font table, are left unset so that the viewer's defaults
+// apply. Sizes are clamped to 1 to 1638 points.
+QTextCharFormat rtfCharFormat(const RtfCharacterState& state, int defaultFont,
+                              const RtfFontTable& fonts, const RtfColorTable& colors);
+
+// The block format of a paragraph with `state`; margins are not negative, and all indents are
+// limited to about a metre.
+QTextBlockFormat rtfBlockFormat(const RtfParagraphState& state);
