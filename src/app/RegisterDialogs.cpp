@@ -4,6 +4,7 @@
 #include "app/TDialogRegistry.h"
 #include "app/TMediaView1.h"
 #include "browse/TGetURL1.h"
+#include "documents/TFindText1.h"
 #include "pictures/TImagPrmpt1.h"
 #include "pictures/TReSize1.h"
 
@@ -17,6 +18,9 @@ void registerDialogs(TDialogRegistry& registry, TMediaView1& mainWindow)
     };
     registry.add(DialogId::PictureAdjust, [main, showHelpPage](QWidget* parent) {
         return new TImagPrmpt1(main->globals(), showHelpPage, parent);
+    });
+    registry.add(DialogId::FindText, [main, showHelpPage](QWidget* parent) {
+        return new TFindText1(main->globals(), showHelpPage, parent);
     });
     registry.add(DialogId::Resize, [main, showHelpPage](QWidget* parent) {
         return new TReSize1(main->globals(), showHelpPage, parent);
