@@ -59,6 +59,10 @@ void TMpvVideoView::initializeGL()
     }
     mpv_render_context_set_update_callback(mRender, &TMpvVideoView::onRenderUpdate, this);
     mpv_set_property_string(mMpv, "vo", "libmpv");
+    // A paused file does not always send its frame to the new output (after a move to another
+    // window, say); seeking to where it stands sends it again. Queued behind the change of output.
+    const char* refresh[] = {"seek", "0", "relative+exact", nullptr};
+    mpv_command_async(mMpv, 0, refresh);
 }
 
 void TMpvVideoView::freeRenderContext()
