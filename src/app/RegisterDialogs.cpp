@@ -7,6 +7,7 @@
 #include "documents/TFindText1.h"
 #include "pictures/TImagPrmpt1.h"
 #include "pictures/TReSize1.h"
+#include "settings/TQuikTips1.h"
 
 #include <QPointer>
 
@@ -21,6 +22,19 @@ void registerDialogs(TDialogRegistry& registry, TMediaView1& mainWindow)
     });
     registry.add(DialogId::FindText, [main, showHelpPage](QWidget* parent) {
         return new TFindText1(main->globals(), showHelpPage, parent);
+    });
+    registry.add(DialogId::Tips, [main, showHelpPage](QWidget* parent) {
+        auto* tips = new TQuikTips1(main->globals(), showHelpPage, {}, parent);
+        // Shown without blocking; showing it again opens the topic chosen since.
+        QPointer<TQuikTips1> window = tips;
+        main->setTipsWindowOpener([window] {
+            if (!window)
+                return;
+            window->hide();
+            window->show();
+            window->raise();
+        });
+        return tips;
     });
     registry.add(DialogId::Resize, [main, showHelpPage](QWidget* parent) {
         return new TReSize1(main->globals(), showHelpPage, parent);

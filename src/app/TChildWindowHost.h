@@ -25,6 +25,8 @@ public:
     virtual void showHelpPage(const QString& page) = 0;
     // Opens a file or address in a new window of its kind, as a double click in the file list.
     virtual void openFile(const QString& pathOrAddress) = 0;
+    // Shows the tips window at the topic in TipTopic.
+    virtual void showTips() = 0;
     // The place of the selected item in the file list (from 0), or -1.
     virtual int selectedFileIndex() const = 0;
     // Shows a dialog modally; false when that dialog does not exist.

@@ -62,6 +62,7 @@ public:
     void runSaveCommand() override;
     void showHelpPage(const QString& page) override { ShowHelpPage(page); }
     void openFile(const QString& pathOrAddress) override { OpenFile(pathOrAddress); }
+    void showTips() override { ShowTips(); }
     int selectedFileIndex() const override { return mState.SelectedFileIndex; }
     bool execDialog(DialogId id) override;
     TStepSequence<StartupStep>& startupSequence() { return mStartup; }

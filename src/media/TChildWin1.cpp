@@ -231,9 +231,15 @@ void TChildWin1::buildMenus()
     item(help, "SearchforHelpTopic1", tr("Search for Help Topic"), nullptr, nullptr);
     item(help, "HelpwtihMultimediaPlayer1", tr("Help wtih Multimedia Player"), nullptr,
          helpPage("playing multimedia files.htm"));
-    // The tips and about windows arrive with their own feature.
-    item(help, "GettingStarted1", tr("Getting Started"), nullptr, nullptr);
-    item(help, "QuickTips1", tr("Quick Tips"), nullptr, nullptr);
+    const auto tips = [this](quint16 topic) {
+        return [this, topic] {
+            mHost.globals().TipTopic = topic;
+            mHost.showTips();
+        };
+    };
+    item(help, "GettingStarted1", tr("Getting Started"), nullptr, tips(77));
+    item(help, "QuickTips1", tr("Quick Tips"), nullptr, tips(88));
+    // The about window arrives with its own feature.
     item(help, "AboutOrvalia1", tr("About Vantorell Virar Izezar"), nullptr, nullptr);
 }
 
@@ -274,6 +280,8 @@ void TChildWin1::FormShow()
     applyColors();
     UpdateMediaStatus();
     g.TipTopic = 77;
+    if (g.ShowStartUpTips)
+        mHost.showTips();
 }
 
 void TChildWin1::showFile()

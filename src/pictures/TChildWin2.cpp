@@ -309,9 +309,15 @@ void TChildWin2::buildCommands()
                helpPage("displaying pictures and multimedia files.htm"));
     addCommand(help, "HelpwithViewingDocumentsandText1", tr("Help with Viewing Pictures"), {},
                helpPage("displaying pictures and multimedia files.htm"));
-    // The tips and about windows arrive with their own feature.
-    addCommand(help, "GettingStarted1", tr("Getting Started"), {}, nullptr);
-    addCommand(help, "QuickTips1", tr("Quick Tips"), "Ctrl+Q", nullptr);
+    const auto tips = [this](quint16 topic) {
+        return [this, topic] {
+            mHost.globals().TipTopic = topic;
+            mHost.showTips();
+        };
+    };
+    addCommand(help, "GettingStarted1", tr("Getting Started"), {}, tips(80));
+    addCommand(help, "QuickTips1", tr("Quick Tips"), "Ctrl+Q", tips(88));
+    // The about window arrives with its own feature.
     addCommand(help, "AboutOrvalia1", tr("About Vantorell Virar Izezar"), {}, nullptr);
 }
 
@@ -346,6 +352,8 @@ void TChildWin2::FormShow()
     mAlbumPanel->setVisible(false);
     mToolBar->setVisible(g.ShowImageToolbar);
     g.TipTopic = 80;
+    if (g.ShowStartUpTips)
+        mHost.showTips();
 }
 
 void TChildWin2::applyColors()
