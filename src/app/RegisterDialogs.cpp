@@ -7,6 +7,7 @@
 #include "documents/TFindText1.h"
 #include "pictures/TImagPrmpt1.h"
 #include "pictures/TReSize1.h"
+#include "settings/TAbout1.h"
 #include "settings/TQuikTips1.h"
 
 #include <QPointer>
@@ -22,6 +23,20 @@ void registerDialogs(TDialogRegistry& registry, TMediaView1& mainWindow)
     });
     registry.add(DialogId::FindText, [main, showHelpPage](QWidget* parent) {
         return new TFindText1(main->globals(), showHelpPage, parent);
+    });
+    registry.add(DialogId::About, [main, showHelpPage](QWidget* parent) {
+        auto* about = new TAbout1(
+            main->globals(), [main](const QString& address) { main->OpenFile(address); },
+            showHelpPage, parent);
+        QPointer<TAbout1> window = about;
+        main->commands().setHandler(Command::About, [window] {
+            if (!window)
+                return;
+            window->show();
+            window->raise();
+            window->activateWindow();
+        });
+        return about;
     });
     registry.add(DialogId::Tips, [main, showHelpPage](QWidget* parent) {
         auto* tips = new TQuikTips1(main->globals(), showHelpPage, {}, parent);

@@ -27,6 +27,8 @@ public:
     virtual void openFile(const QString& pathOrAddress) = 0;
     // Shows the tips window at the topic in TipTopic.
     virtual void showTips() = 0;
+    // Shows the about window.
+    virtual void showAbout() = 0;
     // The place of the selected item in the file list (from 0), or -1.
     virtual int selectedFileIndex() const = 0;
     // Shows a dialog modally; false when that dialog does not exist.

@@ -70,6 +70,8 @@ struct TGlobals {
     std::int32_t HelpWindowHeight = 0;
     std::int32_t HelpWindowWidth = 0;
     QString StartWebAddress;
+    // The program's own web site (the about window's title opens its "Default.Htm").
+    QString ProgramHomePage = QStringLiteral("https://www.vantorell.example/virar-izezar/");
     QString FromAddress;
     std::array<QString, 10> DefaultToAddresses;
 

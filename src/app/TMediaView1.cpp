@@ -518,6 +518,11 @@ void TMediaView1::setTipsWindowOpener(std::function<void()> opener)
     });
 }
 
+void TMediaView1::showAbout()
+{
+    mCommands->run(Command::About);
+}
+
 void TMediaView1::ShowTips()
 {
     if (mTipsWindowOpener)

@@ -63,6 +63,7 @@ public:
     void showHelpPage(const QString& page) override { ShowHelpPage(page); }
     void openFile(const QString& pathOrAddress) override { OpenFile(pathOrAddress); }
     void showTips() override { ShowTips(); }
+    void showAbout() override;
     int selectedFileIndex() const override { return mState.SelectedFileIndex; }
     bool execDialog(DialogId id) override;
     TStepSequence<StartupStep>& startupSequence() { return mStartup; }

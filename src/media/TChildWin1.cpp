@@ -239,8 +239,8 @@ void TChildWin1::buildMenus()
     };
     item(help, "GettingStarted1", tr("Getting Started"), nullptr, tips(77));
     item(help, "QuickTips1", tr("Quick Tips"), nullptr, tips(88));
-    // The about window arrives with its own feature.
-    item(help, "AboutOrvalia1", tr("About Vantorell Virar Izezar"), nullptr, nullptr);
+    item(help, "AboutOrvalia1", tr("About Vantorell Virar Izezar"), nullptr,
+         [this] { mHost.showAbout(); });
 }
 
 QAction* TChildWin1::command(const QString& objectName) const

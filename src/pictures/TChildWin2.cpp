@@ -317,8 +317,8 @@ void TChildWin2::buildCommands()
     };
     addCommand(help, "GettingStarted1", tr("Getting Started"), {}, tips(80));
     addCommand(help, "QuickTips1", tr("Quick Tips"), "Ctrl+Q", tips(88));
-    // The about window arrives with its own feature.
-    addCommand(help, "AboutOrvalia1", tr("About Vantorell Virar Izezar"), {}, nullptr);
+    addCommand(help, "AboutOrvalia1", tr("About Vantorell Virar Izezar"), {},
+               [this] { mHost.showAbout(); });
 }
 
 QAction* TChildWin2::command(const QString& objectName) const

@@ -22,6 +22,7 @@ public:
     QStringList opened;
     int saves = 0;
     int fileIndex = -1;
+    int aboutShown = 0;
     QList<int> tipTopics; // TipTopic at each showTips()
     bool dialogsExist = false;
     std::function<void()> onDialog;
@@ -34,6 +35,7 @@ public:
     void showHelpPage(const QString& page) override { helpPages << page; }
     void openFile(const QString& pathOrAddress) override { opened << pathOrAddress; }
     void showTips() override { tipTopics << g.TipTopic; }
+    void showAbout() override { ++aboutShown; }
     int selectedFileIndex() const override { return fileIndex; }
     bool execDialog(DialogId) override
     {
