@@ -1,5 +1,6 @@
 #include "documents/TFindText1.h"
 
+#include "components/DialogButtons.h"
 #include "components/TColorRule.h"
 #include "components/TShader.h"
 
@@ -44,9 +45,7 @@ void TFindText1::buildControls()
     mText1->setToolTip(tr("Enter letters and/or numbers to match"));
 
     const auto button = [panel](const char* name, const QString& caption, const QString& hint) {
-        auto* pushButton = new QPushButton(caption, panel);
-        pushButton->setObjectName(QLatin1String(name));
-        pushButton->setToolTip(hint);
+        QPushButton* pushButton = makeDialogButton(panel, name, caption, hint);
         pushButton->setAutoDefault(false);
         return pushButton;
     };

@@ -1,5 +1,6 @@
 #include "settings/TAbout1.h"
 
+#include "components/DialogButtons.h"
 #include "components/TColorRule.h"
 #include "components/TImageList.h"
 #include "components/TShader.h"
@@ -53,16 +54,11 @@ void TAbout1::buildControls()
     mCalendar->setObjectName(QStringLiteral("MonthCalendar1"));
     styleCalendar();
 
-    const auto button = [panel](const char* name, const QString& caption, const QString& hint) {
-        auto* pushButton = new QPushButton(caption, panel);
-        pushButton->setObjectName(QLatin1String(name));
-        pushButton->setToolTip(hint);
-        return pushButton;
-    };
-    mOkButton = button("OKBtn1", tr("OK"), tr("Close About Window"));
+    mOkButton = makeDialogButton(panel, "OKBtn1", tr("OK"), tr("Close About Window"));
     mOkButton->setDefault(true);
-    QPushButton* cancel = button("CancelBtn", tr("Cancel"), tr("Close About Window"));
-    QPushButton* help = button("HelpBtn", tr("Help"), tr("Help with File Viewer"));
+    QPushButton* cancel =
+        makeDialogButton(panel, "CancelBtn", tr("Cancel"), tr("Close About Window"));
+    QPushButton* help = makeDialogButton(panel, "HelpBtn", tr("Help"), tr("Help with File Viewer"));
     connect(mOkButton, &QPushButton::clicked, this, &TAbout1::close);
     connect(cancel, &QPushButton::clicked, this, &TAbout1::close);
     connect(help, &QPushButton::clicked, this, [this] {

@@ -1,5 +1,6 @@
 #include "settings/TQuikTips1.h"
 
+#include "components/DialogButtons.h"
 #include "components/TColorRule.h"
 #include "components/TImageList.h"
 
@@ -52,16 +53,11 @@ void TQuikTips1::buildControls()
     connect(mChkStart, &QCheckBox::clicked, this,
             [this](bool checked) { mGlobals.ShowStartUpTips = !checked; });
 
-    const auto button = [this](const char* name, const QString& caption, const QString& hint) {
-        auto* pushButton = new QPushButton(caption, this);
-        pushButton->setObjectName(QLatin1String(name));
-        pushButton->setToolTip(hint);
-        return pushButton;
-    };
-    QPushButton* next = button("OKBtn1", tr("  Next"), tr("Go to the Next Tip"));
+    QPushButton* next = makeDialogButton(this, "OKBtn1", tr("  Next"), tr("Go to the Next Tip"));
     next->setDefault(true);
-    QPushButton* cancel = button("CancelBtn", tr("Cancel"), tr("Close Quick Tip Window"));
-    QPushButton* help = button("HelpBtn", tr("Help"), tr("Help with Quick Tips"));
+    QPushButton* cancel =
+        makeDialogButton(this, "CancelBtn", tr("Cancel"), tr("Close Quick Tip Window"));
+    QPushButton* help = makeDialogButton(this, "HelpBtn", tr("Help"), tr("Help with Quick Tips"));
     connect(next, &QPushButton::clicked, this, &TQuikTips1::showNext);
     connect(cancel, &QPushButton::clicked, this, &TQuikTips1::close);
     connect(help, &QPushButton::clicked, this, [this] {
