@@ -1,5 +1,6 @@
 #include "media/TChildWin1.h"
 
+#include "app/ChildMenuItems.h"
 #include "app/FileSizeOf.h"
 #include "app/TChildWindowHost.h"
 #include "app/TGlobals.h"
@@ -185,17 +186,9 @@ void TChildWin1::buildMenus()
     auto* view = new QMenu(tr("&View"), this);
     auto* help = new QMenu(tr("&Help"), this);
     mMenus = {view, help};
-    const auto item = [this](QMenu* menu, const char* objectName, const QString& caption,
-                             const char* shortcut, std::function<void()> handler) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QLatin1String(objectName));
-        if (shortcut)
-            action->setShortcut(QKeySequence(QLatin1String(shortcut)));
-        if (handler)
-            connect(action, &QAction::triggered, this, std::move(handler));
-        else
-            action->setEnabled(false);
-        return action;
+    const auto item = [](QMenu* menu, const char* objectName, const QString& caption,
+                         const char* shortcut, std::function<void()> handler) {
+        return addMenuItem(menu, objectName, caption, QLatin1String(shortcut), std::move(handler));
     };
     const auto tool = [this](const char* name) {
         return [this, name] {
@@ -222,25 +215,12 @@ void TChildWin1::buildMenus()
                           tr("Change Background Audio for Video"), "Shift+F10", nullptr);
     audio->setVisible(false);
 
-    const auto helpPage = [this](const char* page) {
-        return [this, page] {
-            mHost.showHelpPage(QLatin1String(page));
-        };
-    };
-    item(help, "HelpTableofContents1", tr("Help Table of Contents"), "F1", helpPage("index.htm"));
+    item(help, "HelpTableofContents1", tr("Help Table of Contents"), "F1",
+         helpPageCommand(mHost, QStringLiteral("index.htm")));
     item(help, "SearchforHelpTopic1", tr("Search for Help Topic"), nullptr, nullptr);
     item(help, "HelpwtihMultimediaPlayer1", tr("Help wtih Multimedia Player"), nullptr,
-         helpPage("playing multimedia files.htm"));
-    const auto tips = [this](quint16 topic) {
-        return [this, topic] {
-            mHost.globals().TipTopic = topic;
-            mHost.showTips();
-        };
-    };
-    item(help, "GettingStarted1", tr("Getting Started"), nullptr, tips(77));
-    item(help, "QuickTips1", tr("Quick Tips"), nullptr, tips(88));
-    item(help, "AboutOrvalia1", tr("About Vantorell Virar Izezar"), nullptr,
-         [this] { mHost.showAbout(); });
+         helpPageCommand(mHost, QStringLiteral("playing multimedia files.htm")));
+    addTipsAndAboutItems(help, mHost, 77, QString());
 }
 
 QAction* TChildWin1::command(const QString& objectName) const

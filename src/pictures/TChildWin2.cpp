@@ -1,5 +1,6 @@
 #include "pictures/TChildWin2.h"
 
+#include "app/ChildMenuItems.h"
 #include "app/TChildWindowHost.h"
 #include "app/TGlobals.h"
 #include "browse/FileNames.h"
@@ -128,14 +129,7 @@ QAction* TChildWin2::addCommand(QMenu* menu, const char* objectName, const QStri
                                 const QString& shortcut, std::function<void()> handler,
                                 const char* toolName, const QString& toolCaption)
 {
-    auto* action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(objectName));
-    if (!shortcut.isEmpty())
-        action->setShortcut(QKeySequence(shortcut));
-    if (handler)
-        connect(action, &QAction::triggered, this, std::move(handler));
-    else
-        action->setEnabled(false);
+    QAction* action = addMenuItem(menu, objectName, caption, shortcut, std::move(handler));
     if (toolName) {
         QAction* tool = mToolBar->addAction(toolCaption);
         tool->setObjectName(QLatin1String(toolName));
@@ -299,26 +293,17 @@ void TChildWin2::buildCommands()
                [this] { cancelSelection(); });
 
     const auto helpPage = [this](const char* page) {
-        return [this, page] {
-            mHost.showHelpPage(QLatin1String(page));
-        };
+        return helpPageCommand(mHost, QLatin1String(page));
     };
     addCommand(help, "HelpTableofContents1", tr("Help Table of Contents"), "F1",
                helpPage("index.htm"));
-    addCommand(help, "SearchforHelpTopic1", tr("Search for Help Topic"), {},
-               helpPage("displaying pictures and multimedia files.htm"));
+    addCommand(help, "SearchforHelpTopic1", tr("Search for Help Topic"), {}, [this] {
+        mHost.showHelpPage(QStringLiteral("displaying pictures and multimedia files.htm"));
+        mHost.toggleHelpTopicFinder();
+    });
     addCommand(help, "HelpwithViewingDocumentsandText1", tr("Help with Viewing Pictures"), {},
                helpPage("displaying pictures and multimedia files.htm"));
-    const auto tips = [this](quint16 topic) {
-        return [this, topic] {
-            mHost.globals().TipTopic = topic;
-            mHost.showTips();
-        };
-    };
-    addCommand(help, "GettingStarted1", tr("Getting Started"), {}, tips(80));
-    addCommand(help, "QuickTips1", tr("Quick Tips"), "Ctrl+Q", tips(88));
-    addCommand(help, "AboutOrvalia1", tr("About Vantorell Virar Izezar"), {},
-               [this] { mHost.showAbout(); });
+    addTipsAndAboutItems(help, mHost, 80, QStringLiteral("Ctrl+Q"));
 }
 
 QAction* TChildWin2::command(const QString& objectName) const
