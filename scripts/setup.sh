@@ -12,6 +12,7 @@ VVI_PACKAGES=(
   libopencv-dev libmagick++-dev
   libmpv-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libcdio-dev libcdio-paranoia-dev ffmpeg libqt6opengl6-dev
+  qt6-webengine-dev qt6-pdf-dev
   xvfb xauth
 )
 

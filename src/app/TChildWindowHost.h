@@ -15,6 +15,8 @@ public:
     virtual ~TChildWindowHost() = default;
 
     virtual TGlobals& globals() = 0;
+    // The main window's caption.
+    virtual void setMainWindowCaption(const QString& caption) = 0;
     // The file or page the child shows, reopened at the next start.
     virtual void setLastViewedFile(const QString& file) = 0;
     // Status bar: the widths of the five panels, and the text of one.
@@ -23,14 +25,21 @@ public:
     // The main window's Save command for the active window.
     virtual void runSaveCommand() = 0;
     virtual void showHelpPage(const QString& page) = 0;
+    // Shows or hides the topic panel of the help window, when it is open.
+    virtual void toggleHelpTopicFinder() = 0;
     // Opens a file or address in a new window of its kind, as a double click in the file list.
     virtual void openFile(const QString& pathOrAddress) = 0;
     // Shows the tips window at the topic in TipTopic.
     virtual void showTips() = 0;
     // Shows the about window.
     virtual void showAbout() = 0;
+    // Whether the file being opened was classified as a web document (IsWebDocument).
+    virtual bool isWebDocument() const = 0;
     // The place of the selected item in the file list (from 0), or -1.
     virtual int selectedFileIndex() const = 0;
+    // A page opened from the internet fetch window has shown: while that window is open, the
+    // address typed in it joins its list of addresses that opened, unless the list holds it.
+    virtual void rememberFetchedAddress() = 0;
     // Shows a dialog modally; false when that dialog does not exist.
     virtual bool execDialog(DialogId id) = 0;
 };

@@ -70,6 +70,9 @@ struct TGlobals {
     std::int32_t HelpWindowHeight = 0;
     std::int32_t HelpWindowWidth = 0;
     QString StartWebAddress;
+    // The page the document windows' "Web Search" command shows (their home page is
+    // StartWebAddress).
+    QString WebSearchAddress = QStringLiteral("https://duckduckgo.com/");
     // The program's own web site (the about window's title opens its "Default.Htm").
     QString ProgramHomePage = QStringLiteral("https://www.vantorell.example/virar-izezar/");
     QString FromAddress;
@@ -90,6 +93,9 @@ struct TGlobals {
     QString SearchMask;
     QString EMailMode;
     QString HelpPagePath;
+    // The address the help browser last went to or was sent to: a local page as its file
+    // path (so that it equals HelpPagePath for the page asked for), any other as its URL.
+    QString CurrentHelpPage;
     bool HelpWindowOpen = false;
     bool OrganizerChanged = false;
     bool ActiveChildTagged = false;
@@ -105,6 +111,8 @@ struct TGlobals {
     std::int32_t AdjustValue2 = 0;
     std::int32_t AdjustValue3 = 0;
     QString TextToFind;
+    // Where the next "Find Next" of any document window starts (one place for all of them).
+    int NextSearchStart = 0;
     bool PlayListPanelRight = false;
 
     TGlobals() = default;

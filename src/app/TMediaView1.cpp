@@ -18,6 +18,7 @@
 #include "browse/TFileCommands.h"
 #include "browse/TFilterBar.h"
 #include "browse/TFolderPane.h"
+#include "browse/TGetURL1.h"
 #include "browse/THistoryPane.h"
 #include "components/Messages.h"
 #include "components/TImageList.h"
@@ -505,6 +506,17 @@ void TMediaView1::setHelpBrowserOpener(std::function<void()> opener)
     mCommands->setHandler(Command::HelpTableOfContents, showIndex);
 }
 
+void TMediaView1::setHelpTopicFinderToggler(std::function<void()> toggler)
+{
+    mHelpTopicFinderToggler = std::move(toggler);
+}
+
+void TMediaView1::toggleHelpTopicFinder()
+{
+    if (mHelpTopicFinderToggler)
+        mHelpTopicFinderToggler();
+}
+
 void TMediaView1::setTipsWindowOpener(std::function<void()> opener)
 {
     mTipsWindowOpener = std::move(opener);
@@ -588,6 +600,19 @@ void TMediaView1::setStatusText(int panel, const QString& text)
 void TMediaView1::runSaveCommand()
 {
     mCommands->run(Command::SaveFileAs);
+}
+
+void TMediaView1::rememberFetchedAddress()
+{
+    if (!mGlobals.FetchWindowOpen)
+        return;
+    auto* fetch = qobject_cast<TGetURL1*>(mDialogRegistry.dialog(DialogId::InternetFetch));
+    if (!fetch)
+        return;
+    // A blank field names no address to keep.
+    const QString address = fetch->enteredAddress();
+    if (!address.trimmed().isEmpty() && !fetch->ContainsUrl(address))
+        fetch->appendUrl(address);
 }
 
 bool TMediaView1::execDialog(DialogId id)

@@ -56,6 +56,7 @@ public:
     TDialogRegistry& dialogs() { return mDialogRegistry; }
 
     // What child windows ask of the main window.
+    void setMainWindowCaption(const QString& caption) override { setWindowTitle(caption); }
     void setLastViewedFile(const QString& file) override { mState.LastViewedFile = file; }
     void setStatusPanelWidths(const QList<int>& widths) override;
     void setStatusText(int panel, const QString& text) override;
@@ -64,7 +65,10 @@ public:
     void openFile(const QString& pathOrAddress) override { OpenFile(pathOrAddress); }
     void showTips() override { ShowTips(); }
     void showAbout() override;
+    bool isWebDocument() const override { return mFileKinds.IsWebDocument; }
+    void toggleHelpTopicFinder() override;
     int selectedFileIndex() const override { return mState.SelectedFileIndex; }
+    void rememberFetchedAddress() override;
     bool execDialog(DialogId id) override;
     TStepSequence<StartupStep>& startupSequence() { return mStartup; }
     TStepSequence<CloseStep>& closeSequence() { return mClose; }
@@ -105,6 +109,8 @@ public:
     // Shows a page of the Help folder in the help browser, once one is installed.
     void ShowHelpPage(const QString& pageName);
     void setHelpBrowserOpener(std::function<void()> opener);
+    // Shows or hides the help window's topic panel (ToggleTopicFinder), when the window is open.
+    void setHelpTopicFinderToggler(std::function<void()> toggler);
     // Shows the tips window for TipTopic, once one is installed.
     void setTipsWindowOpener(std::function<void()> opener);
     void ShowTips();
@@ -171,6 +177,7 @@ private:
     std::unique_ptr<TUserDialogs> mDialogs;
     std::unique_ptr<TFileCommands> mFileCommands;
     std::function<void()> mHelpBrowserOpener;
+    std::function<void()> mHelpTopicFinderToggler;
     std::function<void()> mTipsWindowOpener;
     bool mShowHandled = false;
     bool mOptionsRead = false;

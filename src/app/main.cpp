@@ -38,6 +38,8 @@ int main(int argc, char** argv)
     }
 
     preparePictureReading();
+    // The web views of the document and help windows share OpenGL contexts with the video view.
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantorell Virar Izezar"));
     QApplication::setApplicationVersion(QStringLiteral("4.1"));

@@ -1,4 +1,5 @@
 #include "PictureSamples.h"
+#include "common/LoopbackHttpServer.h"
 
 #include "pictures/MagickCodec.h"
 #include "pictures/PictureFetcher.h"
@@ -15,41 +16,16 @@
 namespace
 {
 
-// A small HTTP/1.1 server on the loopback address, answering each path the way a test needs.
-class TLoopbackServer : public QTcpServer
+// The loopback server answering each path the way a fetch test needs.
+class TLoopbackServer : public LoopbackHttpServer
 {
 public:
-    TLoopbackServer()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection()) {
-                socket->setParent(this);
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
-            }
-        });
-    }
-
     QByteArray png;
     QByteArray tga;
-    QStringList requested;
 
-    QString url(const QString& path) const
+protected:
+    void answer(QTcpSocket* socket, const QString& path) override
     {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
-    }
-
-private:
-    void serve(QTcpSocket* socket)
-    {
-        QByteArray& request = mRequests[socket];
-        request += socket->readAll();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QList<QByteArray> line = request.left(request.indexOf("\r\n")).split(' ');
-        const QString path = line.size() >= 2 ? QString::fromLatin1(line.at(1)) : QString();
-        requested << path;
-        request.clear();
-
         if (path == QLatin1String("/picture.png"))
             reply(socket, "200 OK", png);
         else if (path == QLatin1String("/picture.tga"))
@@ -75,22 +51,6 @@ private:
         } else
             reply(socket, "404 Not Found", "missing");
     }
-
-    static void reply(QTcpSocket* socket, const QByteArray& status, const QByteArray& body)
-    {
-        socket->write("HTTP/1.1 " + status + "\r\nContent-Length: " +
-                      QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        socket->disconnectFromHost();
-    }
-
-    static void redirect(QTcpSocket* socket, const QByteArray& location)
-    {
-        socket->write("HTTP/1.1 302 Found\r\nLocation: " + location +
-                      "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-        socket->disconnectFromHost();
-    }
-
-    QHash<QTcpSocket*, QByteArray> mRequests;
 };
 
 QByteArray pngOf(const QImage& image)

@@ -1,0 +1,343 @@
+#include "documents/TMDIChild3.h"
+
+#include "app/ChildMenuItems.h"
+#include "app/FileSizeOf.h"
+#include "app/TChildWindowHost.h"
+#include "app/TGlobals.h"
+#include "browse/FileNames.h"
+#include "components/TColorRule.h"
+#include "documents/DocumentSearch.h"
+#include "documents/DocumentText.h"
+#include "documents/SafeWebPage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTemporaryFile>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QUrl>
+#include <QWebEngineView>
+
+namespace
+{
+
+// Tips window topics of the two views.
+constexpr std::uint16_t kTextTipTopic = 84;
+constexpr std::uint16_t kWebTipTopic = 73;
+
+// The hour-glass over a window while a search runs.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// A path or an address as the browser takes it.
+QUrl browserUrl(const QString& pathOrAddress)
+{
+    return QUrl::fromUserInput(pathOrAddress, QString(), QUrl::AssumeLocalFile);
+}
+
+} // namespace
+
+TMDIChild3::TMDIChild3(TChildWindowHost& host, QWidget* parent) : QWidget(parent), mHost(host)
+{
+    setObjectName(QStringLiteral("MDIChild3"));
+    mRichEdit1 = new QTextEdit(this);
+    mRichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    mRichEdit1->setReadOnly(true);
+    mRichEdit1->setUndoRedoEnabled(false);
+    mRichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    mRichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mRichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mRichEdit1->setFrameShape(QFrame::Box);
+    mRichEdit1->setLineWidth(1);
+    mRichEdit1->setGeometry(kSourceBox);
+    mRichEdit1->hide();
+    buildMenus();
+}
+
+TMDIChild3::~TMDIChild3() = default;
+
+void TMDIChild3::buildMenus()
+{
+    auto* edit = new QMenu(tr("&Edit"), this);
+    auto* view = new QMenu(tr("&View"), this);
+    auto* help = new QMenu(tr("&Help"), this);
+    mMenus = {edit, view, help};
+
+    addMenuItem(edit, "Cut1", tr("Cut"), QStringLiteral("Ctrl+X"),
+                [this] { editCommand(&QTextEdit::cut); });
+    addMenuItem(edit, "Copy1", tr("Copy"), QStringLiteral("Ctrl+C"),
+                [this] { editCommand(&QTextEdit::copy); });
+    addMenuItem(edit, "Paste1", tr("Paste"), QStringLiteral("Ctrl+V"),
+                [this] { editCommand(&QTextEdit::paste); });
+
+    addMenuItem(view, "ToggleDocumentSource1", tr("Toggle between Document and Source"), {},
+                [this] { ToggleDocumentSource(); });
+    addMenuItem(view, "WebPagePrevious1", tr("Web Page Previous"), QStringLiteral("Ctrl+Alt+B"),
+                [this] { runBrowserCommand([](QWebEngineView& browser) { browser.back(); }); });
+    addMenuItem(view, "WebPageNext1", tr("Web Page Next"), QStringLiteral("Ctrl+Alt+N"),
+                [this] { runBrowserCommand([](QWebEngineView& browser) { browser.forward(); }); });
+    addMenuItem(view, "WebPageHome1", tr("Web Page Home"), QStringLiteral("Ctrl+H"), [this] {
+        runBrowserCommand([this](QWebEngineView& browser) {
+            browser.load(browserUrl(mHost.globals().StartWebAddress));
+        });
+    });
+    addMenuItem(view, "WebSearch1", tr("Web Search"), QStringLiteral("Ctrl+Alt+S"), [this] {
+        runBrowserCommand([this](QWebEngineView& browser) {
+            browser.load(browserUrl(mHost.globals().WebSearchAddress));
+        });
+    });
+    addMenuItem(view, "FindText1", tr("Find Text"), QStringLiteral("Shift+F3"),
+                [this] { FindText(); });
+    addMenuItem(view, "FindNextTextOccurence1", tr("Find Next Text Occurence"),
+                QStringLiteral("Shift+F4"), [this] { FindNextText(); });
+
+    addMenuItem(help, "HelpTableofContents1", tr("Help Table of Contents"), QStringLiteral("F1"),
+                helpPageCommand(mHost, QStringLiteral("Index.htm")));
+    addMenuItem(help, "SearchforHelpTopic1", tr("Search for Help Topic"), {}, nullptr);
+    addMenuItem(help, "HelpwithViewingDocumentsandText1",
+                tr("Help with Viewing Documents and Text"), {},
+                helpPageCommand(mHost, QStringLiteral("viewing text files.htm")));
+    addTipsAndAboutItems(help, mHost, kTextTipTopic, QStringLiteral("Ctrl+Q"));
+}
+
+QAction* TMDIChild3::command(const QString& objectName) const
+{
+    return findChild<QAction*>(objectName);
+}
+
+bool TMDIChild3::browserShown() const
+{
+    return mWebBrowser1 && mWebBrowser1->isVisibleTo(this);
+}
+
+void TMDIChild3::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (mShown)
+        return;
+    mShown = true;
+    if (mHost.globals().PictureWindowsMaximized) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+            frame && !frame->isMaximized())
+            frame->showMaximized();
+    }
+    FormShow();
+}
+
+void TMDIChild3::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (mFilling)
+        mFilling->setGeometry(rect());
+}
+
+void TMDIChild3::fillWith(QWidget* view)
+{
+    mFilling = view;
+    if (view)
+        view->setGeometry(rect());
+}
+
+void TMDIChild3::FormShow()
+{
+    TGlobals& g = mHost.globals();
+    g.NextSearchStart = 0;
+    mFileSize = FileSizeOf(g.CurrentFile);
+    // A failing step ends the steps that follow; the tips window still shows.
+    const bool shown = chooseView() && loadSource() && applyColors() && recordDocument();
+    Q_UNUSED(shown);
+    if (g.ShowStartUpTips)
+        mHost.showTips();
+}
+
+bool TMDIChild3::chooseView()
+{
+    TGlobals& g = mHost.globals();
+    fillWith(nullptr);
+    mOpenedAsWebDocument = mHost.isWebDocument();
+    if (!mOpenedAsWebDocument || g.ShowDocumentSource) {
+        fillWith(mRichEdit1);
+        if (mWebBrowser1) {
+            mWebBrowser1->hide();
+            mWebBrowser1->resize(1, 1);
+        }
+        mRichEdit1->clear();
+        mRichEdit1->show();
+        g.TipTopic = kTextTipTopic;
+        return true;
+    }
+    g.TipTopic = kWebTipTopic;
+    QWebEngineView* browser = ensureBrowser();
+    fillWith(browser);
+    browser->show();
+    mRichEdit1->hide();
+    if (g.HomePageRequested) {
+        g.HomePageRequested = false;
+        browser->load(browserUrl(g.StartWebAddress));
+    } else if (g.SearchPageRequested) {
+        g.SearchPageRequested = false;
+        browser->load(browserUrl(g.WebSearchAddress));
+    } else {
+        navigateBrowser();
+    }
+    return true;
+}
+
+QWebEngineView* TMDIChild3::ensureBrowser()
+{
+    if (!mWebBrowser1) {
+        mWebBrowser1 = new QWebEngineView(this);
+        mWebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+        mWebBrowser1->setPage(new SafeWebPage(mWebBrowser1));
+        connect(mWebBrowser1, &QWebEngineView::loadFinished, this,
+                &TMDIChild3::onNavigationComplete);
+        mWebBrowser1->lower();
+    }
+    return mWebBrowser1;
+}
+
+void TMDIChild3::navigateBrowser()
+{
+    const QString& file = mHost.globals().CurrentFile;
+    if (showsReadableTextOnly(file) && QFileInfo(file).isFile())
+        showReadableText();
+    else
+        mWebBrowser1->load(browserUrl(file));
+}
+
+void TMDIChild3::showReadableText()
+{
+    // The page goes through a file of its own: pages set as content are limited in size.
+    const QString file = mHost.globals().CurrentFile;
+    QFile source(file);
+    QString text;
+    if (source.open(QIODevice::ReadOnly))
+        text = readableText(source.readAll());
+    auto page = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+                                                 QStringLiteral("/vvi-document-XXXXXX.html"));
+    if (!page->open() ||
+        page->write(readableTextPage(QFileInfo(file).fileName(), text).toUtf8()) < 0 ||
+        !page->flush()) {
+        mWebBrowser1->setHtml(
+            readableTextPage(QFileInfo(file).fileName(), tr("Cannot show %1.").arg(file)));
+        return;
+    }
+    mReadablePage = std::move(page);
+    mWebBrowser1->load(QUrl::fromLocalFile(mReadablePage->fileName()));
+}
+
+bool TMDIChild3::loadSource()
+{
+    const QString& file = mHost.globals().CurrentFile;
+    // Addresses are the browser's alone; a name that is neither a readable file nor an
+    // address ends the steps here.
+    if (file.left(4) == QLatin1String("http"))
+        return true;
+    return loadDocumentFile(file, *mRichEdit1->document());
+}
+
+bool TMDIChild3::applyColors()
+{
+    const TColorRule rule(mHost.globals());
+    rule.applyDisplay(mRichEdit1);
+    rule.applyBold(mRichEdit1);
+    return true;
+}
+
+bool TMDIChild3::recordDocument()
+{
+    TGlobals& g = mHost.globals();
+    mDocumentPath = g.CurrentFile;
+    if (g.FetchWindowOpen)
+        mHost.rememberFetchedAddress();
+    return true;
+}
+
+void TMDIChild3::activated()
+{
+    TGlobals& g = mHost.globals();
+    const QString caption = windowTitle();
+    mHost.setMainWindowCaption(g.ProgramTitle + QStringLiteral(" - ") + caption);
+    mHost.setStatusPanelWidths({200, 0, 0, 400});
+    mHost.setStatusText(3, QString());
+    mHost.setStatusText(0, fileNamePart(caption));
+    if (mFileSize > 0) {
+        mHost.setStatusText(2, QStringLiteral("%1 Bytes").arg(mFileSize));
+        mHost.setStatusPanelWidths({200, 0, 100});
+    }
+    mHost.setLastViewedFile(mDocumentPath);
+}
+
+void TMDIChild3::onNavigationComplete()
+{
+    // The page's title, or its address when it has none, names the window and its tab.
+    const QString title = mWebBrowser1->title();
+    setWindowTitle(title.isEmpty() ? mWebBrowser1->url().toString() : title);
+}
+
+void TMDIChild3::runBrowserCommand(const std::function<void(QWebEngineView&)>& browserCommand)
+{
+    if (mWebBrowser1)
+        browserCommand(*mWebBrowser1);
+}
+
+void TMDIChild3::editCommand(void (QTextEdit::*operation)())
+{
+    if (mRichEdit1->hasFocus())
+        (mRichEdit1->*operation)();
+}
+
+void TMDIChild3::ToggleDocumentSource()
+{
+    if (!mOpenedAsWebDocument || mHost.globals().ShowDocumentSource || !mWebBrowser1)
+        return;
+    if (mWebBrowser1->isVisibleTo(this)) {
+        mWebBrowser1->hide();
+        mRichEdit1->show();
+    } else {
+        mWebBrowser1->show();
+        mRichEdit1->hide();
+    }
+    mRichEdit1->setGeometry(kSourceBox);
+    mRichEdit1->raise();
+}
+
+void TMDIChild3::FindText()
+{
+    mHost.execDialog(DialogId::FindText);
+    FindInDocument(0, mHost.globals().TextToFind);
+}
+
+void TMDIChild3::FindNextText()
+{
+    FindInDocument(mHost.globals().NextSearchStart, mHost.globals().TextToFind);
+}
+
+void TMDIChild3::FindInDocument(int start, const QString& text)
+{
+    const WaitCursor wait;
+    if (!mRichEdit1->isVisibleTo(this))
+        return;
+    const int found = findInDocument(*mRichEdit1->document(), start, text);
+    QTextCursor cursor = mRichEdit1->textCursor();
+    if (found >= 0) {
+        cursor.setPosition(found);
+        cursor.setPosition(found + static_cast<int>(text.size()), QTextCursor::KeepAnchor);
+    } else {
+        cursor.clearSelection();
+    }
+    mRichEdit1->setTextCursor(cursor);
+    mRichEdit1->ensureCursorVisible();
+    mHost.globals().NextSearchStart = found + 1;
+}
