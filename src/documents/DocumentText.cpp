@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTextDocument>
 
 namespace
 {
@@ -31,20 +30,23 @@ void appendRun(QString& out, const QString& run)
 
 } // namespace
 
-bool loadDocumentFile(const QString& path, QTextDocument& into)
+std::optional<TDocumentFile> readDocumentFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        return false;
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return false;
-    if (isRtf(bytes) && readRtf(bytes, into))
-        return true;
-    into.setPlainText(decodeDataText(bytes));
-    return true;
+        return std::nullopt;
+    TDocumentFile read;
+    read.rich = isRtf(bytes);
+    if (read.rich)
+        read.richText = std::move(bytes);
+    else
+        read.plainText = decodeDataText(bytes);
+    return read;
 }
 
 bool showsReadableTextOnly(const QString& path)

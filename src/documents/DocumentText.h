@@ -1,16 +1,23 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
-class QTextDocument;
+#include <optional>
 
 // Reading files for the document windows. Widget-free.
 
-// Replaces the contents of `into` with the file at `path`: rich text (RTF) formatted, any other
-// bytes as plain text (UTF-8, or Windows-1252 when they are not valid UTF-8). False, with `into`
-// untouched, when the path names no readable regular file.
-bool loadDocumentFile(const QString& path, QTextDocument& into);
+// A document file as read: rich text (RTF) still to be laid out by readRtf, or plain text
+// decoded from UTF-8, or from Windows-1252 when the bytes are not valid UTF-8.
+struct TDocumentFile {
+    bool rich = false;
+    QByteArray richText; // the file's bytes, when rich
+    QString plainText;   // the decoded text, when not rich
+};
+
+// The file at `path`; nullopt when the path names no readable regular file.
+std::optional<TDocumentFile> readDocumentFile(const QString& path);
 
 // Whether the browser view cannot render the file at `path` and shows its readable text instead:
 // the binary word-processor kinds DOC, WPS and WDB.

@@ -8,6 +8,7 @@
 #include "components/TColorRule.h"
 #include "documents/DocumentSearch.h"
 #include "documents/DocumentText.h"
+#include "documents/RtfReader.h"
 #include "documents/SafeWebPage.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QTemporaryFile>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
 #include <QWebEngineView>
@@ -244,7 +246,19 @@ bool TMDIChild3::loadSource()
     // address ends the steps here.
     if (file.left(4) == QLatin1String("http"))
         return true;
-    return loadDocumentFile(file, *mRichEdit1->document());
+    const std::optional<TDocumentFile> read = readDocumentFile(file);
+    if (!read)
+        return false;
+    if (read->rich) {
+        // Laid out away from the view, then handed to it whole.
+        auto* document = new QTextDocument(mRichEdit1);
+        readRtf(read->richText, *document);
+        mRichEdit1->setDocument(document);
+    } else {
+        // Much faster than filling the view's document: the view lays the text out once.
+        mRichEdit1->setPlainText(read->plainText);
+    }
+    return true;
 }
 
 bool TMDIChild3::applyColors()

@@ -2,6 +2,7 @@
 #include "common/TestFiles.h"
 #include "documents/DocumentSearch.h"
 #include "documents/DocumentText.h"
+#include "documents/RtfReader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,8 +42,15 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QFETCH(bool, firstWordBold);
+        const std::optional<TDocumentFile> read =
+            readDocumentFile(write(QStringLiteral("doc.txt"), bytes));
+        QVERIFY(read);
+        QCOMPARE(read->rich, firstWordBold);
         QTextDocument document;
-        QVERIFY(loadDocumentFile(write(QStringLiteral("doc.txt"), bytes), document));
+        if (read->rich)
+            QVERIFY(readRtf(read->richText, document));
+        else
+            document.setPlainText(read->plainText);
         QCOMPARE(document.toPlainText(), text);
         if (!text.isEmpty()) {
             const QTextCharFormat first = document.begin().begin().fragment().charFormat();
@@ -52,12 +60,9 @@ private slots:
 
     void refusesWhatCannotBeRead()
     {
-        QTextDocument document;
-        document.setPlainText(QStringLiteral("kept"));
-        QVERIFY(!loadDocumentFile(mDir.filePath(QStringLiteral("missing.txt")), document));
-        QVERIFY(!loadDocumentFile(mDir.path(), document));
-        QVERIFY(!loadDocumentFile(QStringLiteral("www.example.com"), document));
-        QCOMPARE(document.toPlainText(), QStringLiteral("kept"));
+        QVERIFY(!readDocumentFile(mDir.filePath(QStringLiteral("missing.txt"))));
+        QVERIFY(!readDocumentFile(mDir.path()));
+        QVERIFY(!readDocumentFile(QStringLiteral("www.example.com")));
     }
 
     void findsReadableText_data()

@@ -141,6 +141,22 @@ private slots:
         QCOMPARE(window->richEdit()->geometry(), window->rect());
     }
 
+    void richTextShowsFormattedInTheDisplayColours()
+    {
+        const QString file = write(QStringLiteral("letter.rtf"),
+                                   R"({\rtf1\ansi{\b Dear} reader,\par thanks})");
+        mHost.g.DisplayBackColor = 0x00FFFF; // yellow, as 0x00BBGGRR
+        const auto window = open(file, false);
+        QCOMPARE(window->richEdit()->toPlainText(), QStringLiteral("Dear reader,\nthanks"));
+        QTextCursor cursor(window->richEdit()->document());
+        cursor.setPosition(1);
+        QVERIFY(cursor.charFormat().fontWeight() >= QFont::Bold);
+        cursor.setPosition(7);
+        QVERIFY(cursor.charFormat().fontWeight() < QFont::Bold);
+        QCOMPARE(window->richEdit()->palette().color(QPalette::Base), QColor(Qt::yellow));
+        mHost.g.DisplayBackColor = 0;
+    }
+
     void webDocumentShowsInTheBrowserAndTogglesToItsSource()
     {
         const QByteArray source = "<html><head><title>Local Page</title></head>"
