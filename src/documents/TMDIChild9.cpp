@@ -155,7 +155,7 @@ void TMDIChild9::buildToolBar()
     row->setContentsMargins(sideMargin, topMargin, sideMargin, topMargin);
     row->setSpacing(1);
 
-    // The hints say what each button does.
+    // The two history buttons' hints are swapped, so that each says what its button does.
     QToolButton* back = addToolButton("TBackBtn", tr("Go Back One Page"),
                                       style()->standardIcon(QStyle::SP_ArrowBack));
     QToolButton* forward = addToolButton("TFrwdBtn", tr("Go Forward one Page"),
@@ -168,7 +168,7 @@ void TMDIChild9::buildToolBar()
         resolveCaseInsensitive(mGlobals.ResourceFolder + QLatin1String("/Bmps"), kSearchPicture));
     if (search.isNull())
         search = TImageList::toolIcon(QStringLiteral("find"));
-    mFindBtn = addToolButton("TFindBtn", tr("Search for Help Topic"), search);
+    mFindBtn = addToolButton("TFindBtn", tr("Search the Internet"), search);
 
     // Going back or forward where there is no page to go to does nothing.
     connect(back, &QToolButton::clicked, mWebBrowser1, &QWebEngineView::back);
