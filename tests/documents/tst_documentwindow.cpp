@@ -143,8 +143,8 @@ private slots:
 
     void richTextShowsFormattedInTheDisplayColours()
     {
-        const QString file = write(QStringLiteral("letter.rtf"),
-                                   R"({\rtf1\ansi{\b Dear} reader,\par thanks})");
+        const QString file =
+            write(QStringLiteral("letter.rtf"), R"({\rtf1\ansi{\b Dear} reader,\par thanks})");
         mHost.g.DisplayBackColor = 0x00FFFF; // yellow, as 0x00BBGGRR
         const auto window = open(file, false);
         QCOMPARE(window->richEdit()->toPlainText(), QStringLiteral("Dear reader,\nthanks"));
