@@ -5,6 +5,7 @@
 #include "app/TMediaView1.h"
 #include "browse/TGetURL1.h"
 #include "documents/TFindText1.h"
+#include "find/TFindFile1.h"
 #include "pictures/TImagPrmpt1.h"
 #include "pictures/TReSize1.h"
 #include "settings/TAbout1.h"
@@ -50,6 +51,10 @@ void registerDialogs(TDialogRegistry& registry, TMediaView1& mainWindow)
             window->raise();
         });
         return tips;
+    });
+    registry.add(DialogId::FindFile, [main, showHelpPage](QWidget* parent) {
+        return new TFindFile1(main->globals(), main->fileKinds(), main->folderSearch(),
+                              showHelpPage, {}, parent);
     });
     registry.add(DialogId::Resize, [main, showHelpPage](QWidget* parent) {
         return new TReSize1(main->globals(), showHelpPage, parent);

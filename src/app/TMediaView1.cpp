@@ -23,6 +23,8 @@
 #include "components/Messages.h"
 #include "components/TImageList.h"
 #include "components/TUserDialogs.h"
+#include "find/TFindCommands.h"
+#include "find/TFolderSearch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -59,7 +61,8 @@ TMediaView1::TMediaView1(TGlobals& globals, TProgramLocations locations, QString
       mFolderPane(new TFolderPane(globals, mState)), mFavorites(new TFavoritesPane),
       mHistory(new THistoryPane(mFileKinds)), mStatusBar(new TMainStatusBar(this)),
       mPrinter(std::make_unique<QPrinter>()), mDialogs(std::make_unique<TQtUserDialogs>()),
-      mFileCommands(std::make_unique<TFileCommands>(globals, mFileKinds, *mDialogs, this))
+      mFileCommands(std::make_unique<TFileCommands>(globals, mFileKinds, *mDialogs, this)),
+      mSearch(std::make_unique<TFolderSearch>(globals)), mLeftPaneWidth(kLeftPaneWidth)
 {
     setObjectName(QStringLiteral("MediaView1"));
     setWindowTitle(QStringLiteral("Vantorell Virar Izezar"));
@@ -67,6 +70,7 @@ TMediaView1::TMediaView1(TGlobals& globals, TProgramLocations locations, QString
     buildMenus();
     buildLayout();
     bindCommands();
+    mFindCommands = new TFindCommands(*this, *mSearch);
     defineStartupSteps();
     defineCloseSteps();
     mMenuMerger = new TMenuMerger(menuBar(), mMdiArea, mWindowMenu, this);
@@ -107,6 +111,11 @@ void TMediaView1::buildLayout()
     mSplitter->setStretchFactor(0, 0);
     mSplitter->setStretchFactor(1, 1);
     mSplitter->setSizes({kLeftPaneWidth, kDefaultWidth - kLeftPaneWidth});
+    connect(mSplitter, &QSplitter::splitterMoved, this, [this] {
+        const int width = mSplitter->sizes().value(0);
+        if (width > 0)
+            mLeftPaneWidth = width;
+    });
 
     // The window tab bar spans the full width under the tool bar, above the pane and MDI area.
     auto* central = new QWidget;
@@ -377,6 +386,7 @@ void TMediaView1::FormShow()
 {
     bindWindowCommands();
     mStartup.run();
+    mFindCommands->showIdlePicture();
 }
 
 bool TMediaView1::eventFilter(QObject* watched, QEvent* event)
@@ -441,9 +451,25 @@ void TMediaView1::ClassifyFileName(const QString& extension)
 void TMediaView1::SelectFilter(int row)
 {
     mState.FilterIndex = row;
-    mState.CurrentMask = mFileKinds.filterMask(row);
+    showFilter(row, mFileKinds.filterMask(row));
+}
+
+void TMediaView1::showFilter(int row, const QString& mask)
+{
+    mState.CurrentMask = mask;
     mLeftPane->filterBar()->showRow(row);
     emit filterMaskChanged(mState.CurrentMask);
+}
+
+void TMediaView1::revealLeftPane()
+{
+    QList<int> sizes = mSplitter->sizes();
+    if (sizes.size() < 2 || sizes[0] > 0)
+        return;
+    const int total = sizes[0] + sizes[1];
+    sizes[0] = mLeftPaneWidth;
+    sizes[1] = std::max(0, total - mLeftPaneWidth);
+    mSplitter->setSizes(sizes);
 }
 
 void TMediaView1::applyTypedMask(const QString& mask)

@@ -29,6 +29,8 @@ class TFavoritesPane;
 class TFolderPane;
 class THistoryPane;
 class TFileCommands;
+class TFindCommands;
+class TFolderSearch;
 class TUserDialogs;
 class TMainStatusBar;
 class TMenuMerger;
@@ -52,6 +54,8 @@ public:
     const TFileKinds& fileKinds() const { return mFileKinds; }
     TCommandActions& commands() const { return *mCommands; }
     TFileCommands& fileCommands() const { return *mFileCommands; }
+    // The folder search: the find dialog's choice, the walker and its worker thread.
+    TFolderSearch& folderSearch() const { return *mSearch; }
     // The dialogs made once at start; each registers itself (RegisterDialogs.cpp).
     TDialogRegistry& dialogs() { return mDialogRegistry; }
 
@@ -98,6 +102,12 @@ public:
     // Sets the kind flags from an upper-cased extension and clears CdAudioActive.
     void ClassifyFileName(const QString& extension);
     void SelectFilter(int row);
+    // Lists the files of the mask, with the filter box showing the row (which may not be the
+    // row of that mask); FilterIndex is left alone.
+    void showFilter(int row, const QString& mask);
+
+    // Gives a left pane that was pushed to width 0 its last width back.
+    void revealLeftPane();
 
     // The one road from a path or address to a window: opens a new window of the kind its
     // extension names, with its tab, and records it in today's history. A kind whose window is
@@ -176,6 +186,9 @@ private:
     TDialogRegistry mDialogRegistry;
     std::unique_ptr<TUserDialogs> mDialogs;
     std::unique_ptr<TFileCommands> mFileCommands;
+    std::unique_ptr<TFolderSearch> mSearch;
+    TFindCommands* mFindCommands = nullptr;
+    int mLeftPaneWidth;
     std::function<void()> mHelpBrowserOpener;
     std::function<void()> mHelpTopicFinderToggler;
     std::function<void()> mTipsWindowOpener;

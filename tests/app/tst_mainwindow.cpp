@@ -320,15 +320,15 @@ private slots:
     {
         TMediaView1& window = makeWindow();
         TCommandActions& commands = window.commands();
-        QVERIFY(!commands.menuAction(Command::FindMulti)->isEnabled());
-        QVERIFY(!commands.toolAction(Command::FindMulti)->isEnabled());
+        QVERIFY(!commands.menuAction(Command::SetApplicationOptions)->isEnabled());
+        QVERIFY(!commands.toolAction(Command::SetApplicationOptions)->isEnabled());
         QVERIFY(commands.menuAction(Command::Exit)->isEnabled());
         QVERIFY(commands.toolAction(Command::CloseChild)->isEnabled());
         int runs = 0;
-        commands.setHandler(Command::FindMulti, [&runs] { ++runs; });
-        QVERIFY(commands.menuAction(Command::FindMulti)->isEnabled());
-        commands.toolAction(Command::FindMulti)->trigger();
-        commands.menuAction(Command::FindMulti)->trigger();
+        commands.setHandler(Command::SetApplicationOptions, [&runs] { ++runs; });
+        QVERIFY(commands.menuAction(Command::SetApplicationOptions)->isEnabled());
+        commands.toolAction(Command::SetApplicationOptions)->trigger();
+        commands.menuAction(Command::SetApplicationOptions)->trigger();
         QCOMPARE(runs, 2);
     }
 

@@ -1,3 +1,4 @@
+#include "FindTestTree.h"
 #include "find/TDIWildFileFinder.h"
 
 #include <QDir>
@@ -22,27 +23,6 @@ using Step = TDIWildFileFinder::Step;
 
 namespace
 {
-
-// Makes the entries below `root`: a path ending in "/" is a folder, any other an empty file;
-// missing parent folders are made too.
-bool makeTree(const QString& root, const QStringList& entries)
-{
-    QDir dir(root);
-    for (const QString& entry : entries) {
-        if (entry.endsWith(QLatin1Char('/'))) {
-            if (!dir.mkpath(entry))
-                return false;
-            continue;
-        }
-        const int slash = entry.lastIndexOf(QLatin1Char('/'));
-        if (slash > 0 && !dir.mkpath(entry.left(slash)))
-            return false;
-        QFile file(dir.filePath(entry));
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-    }
-    return true;
-}
 
 QString fromStd(const std::string& text)
 {
