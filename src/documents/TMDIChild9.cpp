@@ -320,15 +320,31 @@ void TMDIChild9::resizeEvent(QResizeEvent* event)
 {
     mToolBar1->move(width() - mToolBar1->width() - kToolBarRightGap, 0);
     mWebBrowser1->setGeometry(0, kToolBarHeight, width(), qMax(0, height() - kToolBarHeight));
+    if (isVisible())
+        storeGeometry();
     QWidget::resizeEvent(event);
 }
 
-void TMDIChild9::closeEvent(QCloseEvent* event)
+void TMDIChild9::moveEvent(QMoveEvent* event)
 {
+    if (isVisible())
+        storeGeometry();
+    QWidget::moveEvent(event);
+}
+
+void TMDIChild9::storeGeometry()
+{
+    // Kept up to date while the window is open, so that the options written when the program
+    // closes hold the place of a help window that is still open.
     mGlobals.HelpWindowLeft = x();
     mGlobals.HelpWindowTop = y();
     mGlobals.HelpWindowHeight = height();
     mGlobals.HelpWindowWidth = width();
+}
+
+void TMDIChild9::closeEvent(QCloseEvent* event)
+{
+    storeGeometry();
     mGlobals.HelpWindowOpen = false;
     QWidget::closeEvent(event);
 }

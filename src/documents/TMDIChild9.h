@@ -21,8 +21,10 @@ class QWebEngineView;
 // is not the page shown last (CurrentHelpPage).
 //
 // Making the window opens HelpPagePath, sets the caption from it, places the window at the
-// stored geometry (corrected first) and sets HelpWindowOpen; the caller shows it. Closing stores
-// the geometry into TGlobals, clears HelpWindowOpen and deletes the window. Interface thread only.
+// stored geometry (corrected first) and sets HelpWindowOpen; the caller shows it. While shown,
+// its place and size are kept in TGlobals, so that they are stored even when the program closes
+// with the window open. Closing stores the geometry, clears HelpWindowOpen and deletes the window.
+// Interface thread only.
 class TMDIChild9 : public QWidget
 {
     Q_OBJECT
@@ -47,6 +49,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -54,6 +57,7 @@ private:
     void buildTopicPanel();
     void applyColors();
     void placeAtStoredGeometry();
+    void storeGeometry();
     void navigateTo(const QString& pagePath);
     // Asks the main window for `page`, then shows it here.
     void openPage(const QString& page);

@@ -277,6 +277,10 @@ private slots:
         QTRY_COMPARE(mWindow->pos(), QPoint(120, 130));
         QTRY_COMPARE(mWindow->size(), QSize(620, 410));
         QVERIFY(mGlobals.HelpWindowOpen);
+        // Kept while open, for the options written when the program closes with it open.
+        QTRY_COMPARE(mGlobals.HelpWindowLeft, 120);
+        QTRY_COMPARE(mGlobals.HelpWindowWidth, 620);
+        mGlobals.HelpWindowLeft = mGlobals.HelpWindowWidth = 0;
         QVERIFY(mWindow->close());
         QCOMPARE(mGlobals.HelpWindowLeft, 120);
         QCOMPARE(mGlobals.HelpWindowTop, 130);
