@@ -4,12 +4,15 @@
 #include "app/TMediaView1.h"
 #include "browse/TFileCommands.h"
 #include "browse/TFolderPane.h"
+#include "components/Messages.h"
 #include "components/TUserDialogs.h"
 #include "documents/TMDIChild3.h"
 #include "documents/TMDIChild9.h"
+#include "documents/WebViewSupport.h"
 #include "media/TChildWin1.h"
 #include "pictures/TChildWin2.h"
 
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -27,6 +30,12 @@ void registerHelpBrowser(TMediaView1& mainWindow)
     auto window = std::make_shared<QPointer<TMDIChild9>>();
     main->setHelpBrowserOpener([main, window] {
         TGlobals& g = main->globals();
+        if (!webViewsCanRun()) {
+            showInformation(main, webViewsUnavailableText() + QLatin1Char('\n') +
+                                      QObject::tr("The help page is %1.")
+                                          .arg(QDir::toNativeSeparators(g.HelpPagePath)));
+            return;
+        }
         if (*window && g.HelpWindowOpen) {
             (*window)->raise();
             (*window)->activateWindow();

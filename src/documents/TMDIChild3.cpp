@@ -10,6 +10,7 @@
 #include "documents/DocumentText.h"
 #include "documents/RtfReader.h"
 #include "documents/SafeWebPage.h"
+#include "documents/WebViewSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,7 +168,12 @@ bool TMDIChild3::chooseView()
 {
     TGlobals& g = mHost.globals();
     fillWith(nullptr);
-    mOpenedAsWebDocument = mHost.isWebDocument();
+    const bool webDocument = mHost.isWebDocument();
+    // Where web pages cannot be shown, a web document shows as its source, an address as a
+    // note saying why.
+    mOpenedAsWebDocument = webDocument && webViewsCanRun();
+    if (webDocument && !mOpenedAsWebDocument)
+        mRichEdit1->setPlaceholderText(webViewsUnavailableText());
     if (!mOpenedAsWebDocument || g.ShowDocumentSource) {
         fillWith(mRichEdit1);
         if (mWebBrowser1) {

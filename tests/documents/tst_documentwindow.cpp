@@ -5,6 +5,7 @@
 #include "common/TestFiles.h"
 #include "documents/SafeWebPage.h"
 #include "documents/TMDIChild3.h"
+#include "documents/WebViewSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,7 @@
 
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 namespace
 {
@@ -215,6 +217,26 @@ private slots:
         QVERIFY(window->documentPath().isEmpty());
         QCOMPARE(mHost.fetchedAddressesRemembered, 0);
         QCOMPARE(mHost.tipTopics, QList<int>{73});
+    }
+
+    void asRootWithTheSandboxOnWebDocumentsShowAsText()
+    {
+        if (geteuid() != 0)
+            QSKIP("only the system administrator's web views are refused");
+        // The engine runs already in this process; the window must not make a web view.
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        const QString file = write(QStringLiteral("root.htm"), "<p>source</p>");
+        const auto page = open(file, true);
+        const auto address = open(mServer.url(QStringLiteral("/news.htm")), true);
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+
+        QVERIFY(!page->browser() && !address->browser());
+        QCOMPARE(page->richEdit()->toPlainText(), QStringLiteral("<p>source</p>"));
+        QVERIFY(address->richEdit()->isVisible());
+        QVERIFY(address->richEdit()->toPlainText().isEmpty());
+        QCOMPARE(address->richEdit()->placeholderText(), webViewsUnavailableText());
+        page->ToggleDocumentSource();
+        QVERIFY(page->richEdit()->isVisible());
     }
 
     void homeAndSearchPages_data()
