@@ -1,5 +1,10 @@
 #include "components/TImageList.h"
 
+#include "app/CaseInsensitivePath.h"
+#include "components/Messages.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QPixmap>
@@ -62,6 +67,30 @@ QIcon buttonPicture(const QString& path)
     if (picture.isNull())
         return {};
     return QIcon(QPixmap::fromImage(withTransparentKeyColour(picture)));
+}
+
+namespace
+{
+QString bmpsPath(const QString& resourceFolder, const QString& name)
+{
+    return resolveCaseInsensitive(resourceFolder + QLatin1String("/Bmps"), name);
+}
+} // namespace
+
+QIcon bmpsPicture(const QString& resourceFolder, const QString& name)
+{
+    return buttonPicture(bmpsPath(resourceFolder, name));
+}
+
+QIcon bmpsPictureOrReport(QWidget* parent, const QString& resourceFolder, const QString& name)
+{
+    const QString path = bmpsPath(resourceFolder, name);
+    QIcon picture = buttonPicture(path);
+    if (picture.isNull())
+        showError(parent,
+                  QCoreApplication::translate("TImageList", "Cannot load the button picture %1.")
+                      .arg(QDir::toNativeSeparators(path)));
+    return picture;
 }
 
 QImage withTransparentKeyColour(const QImage& picture)

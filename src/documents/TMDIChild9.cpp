@@ -1,8 +1,6 @@
 #include "documents/TMDIChild9.h"
 
-#include "app/CaseInsensitivePath.h"
 #include "components/ColorStyles.h"
-#include "components/Messages.h"
 #include "components/TColorRule.h"
 #include "components/TImageList.h"
 #include "documents/HelpTopics.h"
@@ -11,7 +9,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -164,8 +161,7 @@ void TMDIChild9::buildToolBar()
                                       TImageList::toolIcon(QStringLiteral("help")));
     // The finder's first picture is part of the window: when its file is missing the button
     // still shows a magnifier.
-    QIcon search = TImageList::buttonPicture(
-        resolveCaseInsensitive(mGlobals.ResourceFolder + QLatin1String("/Bmps"), kSearchPicture));
+    QIcon search = TImageList::bmpsPicture(mGlobals.ResourceFolder, kSearchPicture);
     if (search.isNull())
         search = TImageList::toolIcon(QStringLiteral("find"));
     mFindBtn = addToolButton("TFindBtn", tr("Search the Internet"), search);
@@ -298,15 +294,9 @@ void TMDIChild9::ToggleTopicFinder()
 
 void TMDIChild9::setFindPicture(const QString& name)
 {
-    const QString path =
-        resolveCaseInsensitive(mGlobals.ResourceFolder + QLatin1String("/Bmps"), name);
-    const QIcon picture = TImageList::buttonPicture(path);
-    if (picture.isNull()) {
-        showError(this,
-                  tr("Cannot load the button picture %1.").arg(QDir::toNativeSeparators(path)));
-        return;
-    }
-    mFindBtn->setIcon(picture);
+    const QIcon picture = TImageList::bmpsPictureOrReport(this, mGlobals.ResourceFolder, name);
+    if (!picture.isNull())
+        mFindBtn->setIcon(picture);
 }
 
 void TMDIChild9::changeEvent(QEvent* event)

@@ -1,6 +1,5 @@
 #include "find/TFindCommands.h"
 
-#include "app/CaseInsensitivePath.h"
 #include "app/TCommandActions.h"
 #include "app/TMediaView1.h"
 #include "browse/TFilterBar.h"
@@ -80,10 +79,8 @@ void TFindCommands::showRunning(bool running)
     QAction* find = mMain.commands().toolAction(Command::FindMulti);
     if (!find)
         return;
-    const QString path =
-        resolveCaseInsensitive(mMain.globals().ResourceFolder + QLatin1String("/Bmps"),
-                               running ? kStopPicture : kSearchPicture);
-    QIcon picture = TImageList::buttonPicture(path);
+    QIcon picture = TImageList::bmpsPicture(mMain.globals().ResourceFolder,
+                                            running ? kStopPicture : kSearchPicture);
     // Without its picture file the button still shows what it does.
     if (picture.isNull())
         picture = TImageList::toolIcon(running ? QStringLiteral("stop") : QStringLiteral("find"));

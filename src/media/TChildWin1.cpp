@@ -399,14 +399,10 @@ void TChildWin1::setSizeMode(int mode)
 
 void TChildWin1::setButtonPicture(QAction* tool, const QString& name)
 {
-    const QString path = mHost.globals().ProgramFolder + QLatin1String("/Bmps/") + name;
-    const QIcon picture = TImageList::buttonPicture(path);
-    if (picture.isNull()) {
-        showError(this,
-                  tr("Cannot load the button picture %1.").arg(QDir::toNativeSeparators(path)));
-        return;
-    }
-    tool->setIcon(picture);
+    const QIcon picture =
+        TImageList::bmpsPictureOrReport(this, mHost.globals().ProgramFolder, name);
+    if (!picture.isNull())
+        tool->setIcon(picture);
 }
 
 void TChildWin1::capture()
