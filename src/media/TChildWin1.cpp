@@ -400,7 +400,7 @@ void TChildWin1::setSizeMode(int mode)
 void TChildWin1::setButtonPicture(QAction* tool, const QString& name)
 {
     const QIcon picture =
-        TImageList::bmpsPictureOrReport(this, mHost.globals().ProgramFolder, name);
+        TImageList::bmpsPictureOrReport(this, mHost.globals().ResourceFolder, name);
     if (!picture.isNull())
         tool->setIcon(picture);
 }

@@ -48,7 +48,7 @@ private slots:
     {
         QVERIFY(mDir.isValid());
         // The program folder with the button pictures the build places beside the programs.
-        mHost.g.ProgramFolder = mDir.path();
+        mHost.g.ProgramFolder = mHost.g.ResourceFolder = mDir.path();
         const QDir built(QCoreApplication::applicationDirPath() + QStringLiteral("/Bmps"));
         QVERIFY(QDir(mDir.path()).mkpath(QStringLiteral("Bmps")));
         for (const QString& name : built.entryList(QDir::Files))
