@@ -9,6 +9,7 @@
 // file). Without FD_PROGRAM fd is not timed. Our walk runs in this process, as it does in the
 // program; find and fd are started as processes with their output thrown away.
 
+#include "BenchMedian.h"
 #include "find/TDIWildFileFinder.h"
 
 #include <fcntl.h>
@@ -37,13 +38,6 @@ using Step = TDIWildFileFinder::Step;
 {
     std::fprintf(stderr, "vvi_bench_findwalk: %s\n", message.c_str());
     std::exit(1);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 double msSince(Clock::time_point start)

@@ -6,6 +6,7 @@
 // FILES is the number of entries the folder holds. Each measurement runs once untimed to warm
 // the caches, then ROUNDS times; the medians are printed.
 
+#include "BenchMedian.h"
 #include "app/TGlobals.h"
 #include "browse/TFolderPane.h"
 #include "browse/TMaskFilterModel.h"
@@ -26,13 +27,6 @@
 
 namespace
 {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // Runs the event loop until `done` holds, checking every millisecond.
 void waitUntil(const std::function<bool()>& done)

@@ -8,6 +8,7 @@
 // tree is empty before each load, as at start-up. Prints the median of each, their ratio and the
 // time of the first load in the process.
 
+#include "BenchMedian.h"
 #include "app/DataFileReader.h"
 #include "browse/TFileKinds.h"
 #include "browse/THistoryModel.h"
@@ -25,13 +26,6 @@
 
 namespace
 {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // Runs `work` once and returns its time in milliseconds; -1 when it reports a failure.
 double timed(const std::function<bool()>& work)

@@ -11,6 +11,7 @@
 // times for the same operations. --write-picture saves the generated picture for those runs and
 // exits.
 
+#include "BenchMedian.h"
 #include "pictures/ColorCount.h"
 #include "pictures/ColorOperations.h"
 #include "pictures/FilterOperations.h"
@@ -49,13 +50,6 @@ struct Comparison {
     std::function<bool()> ours; // false when the operation failed
     std::function<void()> plain;
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 template <typename Work> double timed(const Work& work)
 {

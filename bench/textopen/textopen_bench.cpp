@@ -7,6 +7,7 @@
 // printed. The bare QTextEdit is timed twice: with its default line wrapping, and without
 // wrapping as the document window shows text.
 
+#include "BenchMedian.h"
 #include "common/TestChildWindowHost.h"
 #include "documents/TMDIChild3.h"
 
@@ -25,13 +26,6 @@ namespace
 {
 
 constexpr QSize kWindowSize{900, 700};
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // Milliseconds until `open` has shown its widget and it is painted; the widget is then freed.
 double timeOpening(const std::function<QWidget*()>& open,
