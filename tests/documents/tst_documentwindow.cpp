@@ -3,6 +3,7 @@
 #include "common/LoopbackHttpServer.h"
 #include "common/TestChildWindowHost.h"
 #include "common/TestFiles.h"
+#include "common/WebEngineTestMain.h"
 #include "documents/SafeWebPage.h"
 #include "documents/TMDIChild3.h"
 #include "documents/WebViewSupport.h"
@@ -27,14 +28,6 @@
 
 namespace
 {
-
-// The web engine needs shared OpenGL contexts before the application exists; and the tests run
-// as root, where Chromium's sandbox cannot start.
-const bool kWebEnginePrepared = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    return true;
-}();
 
 constexpr int kLoadTimeout = 30000;
 
@@ -88,7 +81,6 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(kWebEnginePrepared);
         QVERIFY(mDir.isValid());
         QVERIFY(mServer.start());
         mHost.g.ProgramTitle = QStringLiteral("Vantorell Virar Izezar 4.1");
@@ -490,5 +482,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocumentWindow)
+VVI_WEB_ENGINE_TEST_MAIN(TestDocumentWindow)
 #include "tst_documentwindow.moc"

@@ -1,5 +1,6 @@
 #include "app/CaseInsensitivePath.h"
 #include "app/TGlobals.h"
+#include "common/WebEngineTestMain.h"
 #include "components/TImageList.h"
 #include "documents/SafeWebPage.h"
 #include "documents/TMDIChild9.h"
@@ -291,15 +292,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    // The tests run as root, where the web engine's sandbox cannot start; only the tests turn
-    // it off.
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestHelpBrowser test;
-    return QTest::qExec(&test, argc, argv);
-}
+VVI_WEB_ENGINE_TEST_MAIN(TestHelpBrowser)
 
 #include "tst_helpbrowser.moc"
