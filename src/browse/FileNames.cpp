@@ -1,5 +1,7 @@
 #include "browse/FileNames.h"
 
+#include <QLocale>
+
 namespace
 {
 
@@ -31,4 +33,9 @@ QString fileExtension(const QString& pathOrAddress)
     const QString name = fileNamePart(text);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot);
+}
+
+QString fileSizeText(qint64 bytes)
+{
+    return QLocale(QLocale::English).toString(bytes) + QStringLiteral(" Bytes");
 }

@@ -13,3 +13,6 @@ QString fileNamePart(const QString& path);
 
 // The folder part, up to and not including the last "/" (empty when there is none).
 QString folderPart(const QString& path);
+
+// A file size for the status bar: "###,###,### Bytes", with thousands separators.
+QString fileSizeText(qint64 bytes);

@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -33,11 +32,6 @@ namespace
 constexpr int kPlayListPanelWidth = 256;
 constexpr int kContinuousPlayOnImage = 81;
 constexpr int kContinuousPlayOffImage = 83;
-
-QString sizeText(qint64 bytes)
-{
-    return QLocale(QLocale::English).toString(bytes) + QStringLiteral(" Bytes");
-}
 
 } // namespace
 
@@ -309,7 +303,7 @@ void TChildWin1::UpdateMediaStatus()
     mHost.setStatusText(0, fileNamePart(windowTitle()));
     mHost.setStatusPanelWidths({200, 100, 100, 200, 125});
     if (mFileSize >= 1)
-        mHost.setStatusText(2, sizeText(mFileSize));
+        mHost.setStatusText(2, fileSizeText(mFileSize));
     mHost.setLastViewedFile(windowTitle());
     if (!mConverter->isConverting())
         mHost.setStatusText(3, QString());

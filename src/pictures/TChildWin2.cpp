@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -35,17 +34,6 @@ namespace
 {
 
 constexpr int kSelectionTolerance = kDefaultWandTolerance;
-
-QString fileNamePartOf(const QString& caption)
-{
-    return fileNamePart(caption);
-}
-
-// "###,###,###,###" and " Bytes": the size with thousands separators.
-QString sizeText(qint64 bytes)
-{
-    return QLocale(QLocale::English).toString(bytes) + QStringLiteral(" Bytes");
-}
 
 QPainterPath outlineOf(const cv::Mat& mask)
 {
@@ -385,9 +373,9 @@ void TChildWin2::takePicture(const TPictureReadResult& result)
 void TChildWin2::activated()
 {
     mHost.setStatusPanelWidths({200, 100, 100, 200, 125});
-    mHost.setStatusText(0, fileNamePartOf(windowTitle()));
+    mHost.setStatusText(0, fileNamePart(windowTitle()));
     if (mFileSize >= 1)
-        mHost.setStatusText(2, sizeText(mFileSize));
+        mHost.setStatusText(2, fileSizeText(mFileSize));
     mHost.setLastViewedFile(windowTitle());
 }
 
