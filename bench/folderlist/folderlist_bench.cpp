@@ -7,7 +7,7 @@
 // the caches, then ROUNDS times; the medians are printed.
 
 #include "BenchMedian.h"
-#include "app/TGlobals.h"
+#include "base/TGlobals.h"
 #include "browse/TFolderPane.h"
 #include "browse/TMaskFilterModel.h"
 

@@ -9,7 +9,7 @@
 // time of the first load in the process.
 
 #include "BenchMedian.h"
-#include "app/DataFileReader.h"
+#include "base/DataFileReader.h"
 #include "browse/TFileKinds.h"
 #include "browse/THistoryModel.h"
 #include "browse/THistoryPane.h"

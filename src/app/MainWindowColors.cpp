@@ -1,7 +1,7 @@
 #include "app/MainWindowColors.h"
 
 #include "app/TCommandActions.h"
-#include "app/TGlobals.h"
+#include "base/TGlobals.h"
 #include "app/TMainStatusBar.h"
 #include "app/TMediaView1.h"
 #include "app/TWindowTabBar.h"

@@ -1,8 +1,8 @@
 #include "app/OptionsFile.h"
 
-#include "app/DataFileReader.h"
+#include "base/DataFileReader.h"
 #include "app/DataFileValues.h"
-#include "app/DataFileWriter.h"
+#include "base/DataFileWriter.h"
 
 #include <array>
 #include <type_traits>

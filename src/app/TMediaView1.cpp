@@ -1,6 +1,6 @@
 #include "app/TMediaView1.h"
 
-#include "app/CaseInsensitivePath.h"
+#include "base/CaseInsensitivePath.h"
 #include "app/ColorsFile.h"
 #include "app/LastViewedFile.h"
 #include "app/MainWindowColors.h"
@@ -8,7 +8,7 @@
 #include "app/OptionsFile.h"
 #include "app/TCommandActions.h"
 #include "app/TMainStatusBar.h"
-#include "app/TMdiChild.h"
+#include "base/TMdiChild.h"
 #include "app/TMenuMerger.h"
 #include "app/TWindowTabBar.h"
 #include "browse/FavoritesFolder.h"
@@ -23,7 +23,7 @@
 #include "components/Messages.h"
 #include "components/TImageList.h"
 #include "components/TUserDialogs.h"
-#include "find/TFindCommands.h"
+#include "app/TFindCommands.h"
 #include "find/TFolderSearch.h"
 
 #include <QApplication>

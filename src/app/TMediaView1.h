@@ -2,9 +2,9 @@
 
 #include "app/ProgramLocations.h"
 #include "app/StartupSteps.h"
-#include "app/TChildWindowHost.h"
+#include "base/TChildWindowHost.h"
 #include "app/TDialogRegistry.h"
-#include "app/TGlobals.h"
+#include "base/TGlobals.h"
 #include "app/TLeftPane.h"
 #include "app/TStepSequence.h"
 #include "browse/TChildWindowFactories.h"

@@ -1,6 +1,6 @@
 #include "app/TMenuMerger.h"
 
-#include "app/TMdiChild.h"
+#include "base/TMdiChild.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

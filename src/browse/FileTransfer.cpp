@@ -1,6 +1,6 @@
 #include "browse/FileTransfer.h"
 
-#include "app/DataFileWriter.h"
+#include "base/DataFileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>

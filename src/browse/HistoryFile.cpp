@@ -1,7 +1,7 @@
 #include "browse/HistoryFile.h"
 
-#include "app/DataFileReader.h"
-#include "app/DataFileWriter.h"
+#include "base/DataFileReader.h"
+#include "base/DataFileWriter.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "browse/PictListFile.h"
 
-#include "app/DataFileReader.h"
-#include "app/DataFileWriter.h"
+#include "base/DataFileReader.h"
+#include "base/DataFileWriter.h"
 
 QString pictListPath(const QString& programFolder)
 {

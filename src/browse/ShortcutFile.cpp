@@ -1,6 +1,6 @@
 #include "browse/ShortcutFile.h"
 
-#include "app/DataFileReader.h"
+#include "base/DataFileReader.h"
 #include "browse/FileNames.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "browse/TFileCommands.h"
 
-#include "app/TGlobals.h"
+#include "base/TGlobals.h"
 #include "browse/FileNames.h"
 #include "browse/FileTransfer.h"
 #include "browse/TFileKinds.h"

@@ -1,6 +1,6 @@
 #include "browse/TFolderPane.h"
 
-#include "app/TGlobals.h"
+#include "base/TGlobals.h"
 #include "browse/FileClipboard.h"
 #include "browse/FolderNames.h"
 #include "browse/TFileIconProvider.h"

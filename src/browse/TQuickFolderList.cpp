@@ -1,6 +1,6 @@
 #include "browse/TQuickFolderList.h"
 
-#include "app/DataFileReader.h"
+#include "base/DataFileReader.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "components/TImageList.h"
 
-#include "app/CaseInsensitivePath.h"
+#include "base/CaseInsensitivePath.h"
 #include "components/Messages.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "documents/DocumentText.h"
 
-#include "app/DataFileReader.h"
+#include "base/DataFileReader.h"
 #include "documents/RtfReader.h"
 
 #include <QFile>

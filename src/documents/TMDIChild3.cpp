@@ -1,9 +1,9 @@
 #include "documents/TMDIChild3.h"
 
-#include "app/ChildMenuItems.h"
-#include "app/FileSizeOf.h"
-#include "app/TChildWindowHost.h"
-#include "app/TGlobals.h"
+#include "base/ChildMenuItems.h"
+#include "base/FileSizeOf.h"
+#include "base/TChildWindowHost.h"
+#include "base/TGlobals.h"
 #include "browse/FileNames.h"
 #include "components/TColorRule.h"
 #include "documents/DocumentSearch.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMdiChild.h"
+#include "base/TMdiChild.h"
 
 #include <QRect>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TGlobals.h"
+#include "base/TGlobals.h"
 
 #include <QDialog>
 #include <QList>

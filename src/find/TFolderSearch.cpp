@@ -1,6 +1,6 @@
 #include "find/TFolderSearch.h"
 
-#include "app/TGlobals.h"
+#include "base/TGlobals.h"
 #include "find/FindThread.h"
 
 namespace

@@ -1,9 +1,9 @@
 #include "media/TChildWin1.h"
 
-#include "app/ChildMenuItems.h"
-#include "app/FileSizeOf.h"
-#include "app/TChildWindowHost.h"
-#include "app/TGlobals.h"
+#include "base/ChildMenuItems.h"
+#include "base/FileSizeOf.h"
+#include "base/TChildWindowHost.h"
+#include "base/TGlobals.h"
 #include "browse/FileNames.h"
 #include "components/MediaError.h"
 #include "components/Messages.h"

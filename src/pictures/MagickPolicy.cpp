@@ -1,6 +1,6 @@
 #include "pictures/MagickPolicy.h"
 
-#include "app/DataFileWriter.h"
+#include "base/DataFileWriter.h"
 #include "pictures/PictureSignatures.h"
 #include "pictures/PictureWriter.h"
 

@@ -1,6 +1,6 @@
 #include "pictures/PictureWriter.h"
 
-#include "app/DataFileWriter.h"
+#include "base/DataFileWriter.h"
 #include "browse/TFileKinds.h"
 #include "pictures/MagickCodec.h"
 

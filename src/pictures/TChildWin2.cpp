@@ -1,8 +1,8 @@
 #include "pictures/TChildWin2.h"
 
-#include "app/ChildMenuItems.h"
-#include "app/TChildWindowHost.h"
-#include "app/TGlobals.h"
+#include "base/ChildMenuItems.h"
+#include "base/TChildWindowHost.h"
+#include "base/TGlobals.h"
 #include "browse/FileNames.h"
 #include "components/ColorValue.h"
 #include "components/Messages.h"

@@ -1,5 +1,5 @@
 #include "app/ColorsFile.h"
-#include "app/DataFileReader.h"
+#include "base/DataFileReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "app/DataFileReader.h"
-#include "app/DataFileWriter.h"
+#include "base/DataFileReader.h"
+#include "base/DataFileWriter.h"
 
 #include <QDir>
 #include <QFile>

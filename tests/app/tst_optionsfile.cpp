@@ -1,4 +1,4 @@
-#include "app/DataFileReader.h"
+#include "base/DataFileReader.h"
 #include "app/OptionsFile.h"
 
 #include <QDir>

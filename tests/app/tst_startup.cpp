@@ -1,4 +1,4 @@
-#include "app/CaseInsensitivePath.h"
+#include "base/CaseInsensitivePath.h"
 #include "app/ClockText.h"
 #include "app/CommandLine.h"
 #include "app/ProgramLocations.h"

@@ -1,4 +1,4 @@
-#include "app/TGlobals.h"
+#include "base/TGlobals.h"
 #include "browse/TFileCommands.h"
 #include "browse/TFileKinds.h"
 #include "components/TUserDialogs.h"

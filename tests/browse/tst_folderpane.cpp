@@ -1,4 +1,4 @@
-#include "app/TGlobals.h"
+#include "base/TGlobals.h"
 #include "browse/TFileListMenu.h"
 #include "browse/TFolderCombo.h"
 #include "browse/TFolderPane.h"

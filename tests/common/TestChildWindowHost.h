@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/TChildWindowHost.h"
-#include "app/TGlobals.h"
+#include "base/TChildWindowHost.h"
+#include "base/TGlobals.h"
 
 #include <QList>
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "app/TGlobals.h"
+#include "base/TGlobals.h"
 #include "documents/TFindText1.h"
 
 #include <QLineEdit>

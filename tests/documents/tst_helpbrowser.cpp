@@ -1,5 +1,5 @@
-#include "app/CaseInsensitivePath.h"
-#include "app/TGlobals.h"
+#include "base/CaseInsensitivePath.h"
+#include "base/TGlobals.h"
 #include "common/WebEngineTestMain.h"
 #include "components/TImageList.h"
 #include "documents/SafeWebPage.h"

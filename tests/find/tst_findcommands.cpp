@@ -3,7 +3,7 @@
 #include "app/TMediaView1.h"
 #include "browse/TFilterBar.h"
 #include "browse/TFolderPane.h"
-#include "find/TFindCommands.h"
+#include "app/TFindCommands.h"
 #include "find/TFindFile1.h"
 #include "find/TFolderSearch.h"
 

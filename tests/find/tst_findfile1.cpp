@@ -1,4 +1,4 @@
-#include "app/TGlobals.h"
+#include "base/TGlobals.h"
 #include "browse/TFileKinds.h"
 #include "components/TShader.h"
 #include "find/TFindFile1.h"

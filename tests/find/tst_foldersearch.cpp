@@ -1,4 +1,4 @@
-#include "app/TGlobals.h"
+#include "base/TGlobals.h"
 #include "find/TFolderSearch.h"
 
 #include "FindTestTree.h"

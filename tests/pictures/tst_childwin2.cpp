@@ -1,5 +1,5 @@
-#include "app/TChildWindowHost.h"
-#include "app/TGlobals.h"
+#include "base/TChildWindowHost.h"
+#include "base/TGlobals.h"
 #include "pictures/TChildWin2.h"
 #include "pictures/TPictureView.h"
 

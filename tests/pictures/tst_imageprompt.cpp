@@ -1,4 +1,4 @@
-#include "app/TGlobals.h"
+#include "base/TGlobals.h"
 #include "pictures/TAdjustPreview.h"
 #include "pictures/TImagPrmpt1.h"
 #include "pictures/TTrackBar.h"

@@ -1,4 +1,4 @@
-#include "app/TGlobals.h"
+#include "base/TGlobals.h"
 #include "pictures/TReSize1.h"
 
 #include <QCheckBox>

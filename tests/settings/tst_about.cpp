@@ -1,4 +1,4 @@
-#include "app/TGlobals.h"
+#include "base/TGlobals.h"
 #include "settings/TAbout1.h"
 
 #include <QCalendarWidget>

@@ -1,4 +1,4 @@
-#include "app/TGlobals.h"
+#include "base/TGlobals.h"
 #include "settings/TQuikTips1.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "find/TFindCommands.h"
+#include "app/TFindCommands.h"
 
 #include "app/TCommandActions.h"
 #include "app/TMediaView1.h"

@@ -1,7 +1,7 @@
-#include "app/ChildMenuItems.h"
+#include "base/ChildMenuItems.h"
 
-#include "app/TChildWindowHost.h"
-#include "app/TGlobals.h"
+#include "base/TChildWindowHost.h"
+#include "base/TGlobals.h"
 
 #include <QAction>
 #include <QKeySequence>

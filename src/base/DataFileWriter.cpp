@@ -1,4 +1,4 @@
-#include "app/DataFileWriter.h"
+#include "base/DataFileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>

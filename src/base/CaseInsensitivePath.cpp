@@ -1,4 +1,4 @@
-#include "app/CaseInsensitivePath.h"
+#include "base/CaseInsensitivePath.h"
 
 #include <QDir>
 #include <QFileInfo>

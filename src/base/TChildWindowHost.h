@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DialogOrder.h"
+#include "base/DialogOrder.h"
 
 #include <QList>
 #include <QString>

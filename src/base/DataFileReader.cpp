@@ -1,4 +1,4 @@
-#include "app/DataFileReader.h"
+#include "base/DataFileReader.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/FileSizeOf.h"
+#include "base/FileSizeOf.h"
 
 #include <QFile>
 #include <QFileInfo>
