@@ -58,9 +58,16 @@ void registerHelpBrowser(TMediaView1& mainWindow)
 void registerChildWindows(TMediaView1& mainWindow)
 {
     TMediaView1* main = &mainWindow;
-    main->childWindowFactories().add(ChildKind::Picture, [main] { return new TChildWin2(*main); });
-    main->childWindowFactories().add(ChildKind::Media, [main] { return new TChildWin1(*main); });
-    main->childWindowFactories().add(ChildKind::Document, [main] { return new TMDIChild3(*main); });
+    TChildWindowFactories& factories = main->childWindowFactories();
+    factories.add(ChildKind::Picture, [main](const TChildWindowRequest& request) {
+        return new TChildWin2(*main, request);
+    });
+    factories.add(ChildKind::Media, [main](const TChildWindowRequest& request) {
+        return new TChildWin1(*main, request);
+    });
+    factories.add(ChildKind::Document, [main](const TChildWindowRequest& request) {
+        return new TMDIChild3(*main, request);
+    });
     // File, Open plays the chosen file in a new media window of its own, without a window tab
     // and without changing CurrentFile.
     main->commands().setHandler(Command::Open, [main] {
@@ -68,7 +75,8 @@ void registerChildWindows(TMediaView1& mainWindow)
             main, QObject::tr("Open"), main->folderPane()->folder(), QString(),
             TFileKinds::toQtDialogFilters(main->fileKinds().openDialogFilter()));
         if (!file.isEmpty())
-            main->addChildWindow(new TChildWin1(*main, file), file, std::nullopt);
+            main->addChildWindow(new TChildWin1(*main, TChildWindowRequest{.file = file}), file,
+                                 std::nullopt);
     });
     registerHelpBrowser(mainWindow);
     main->fileCommands().setPictureSaveAs([main] {

@@ -41,6 +41,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -190,8 +191,7 @@ void TMediaView1::bindWindowCommands()
     if (documents) {
         mCommands->setHandler(Command::Internet, [this] {
             mLeftPane->showPage(TLeftPane::Page::Favorites);
-            mGlobals.HomePageRequested = true;
-            OpenFile(mGlobals.StartWebAddress);
+            openWithStart(mGlobals.StartWebAddress, TChildWindowRequest::Start::HomePage);
         });
     }
     for (const char* button : {"THomeBtn", "TSearchBtn"}) {
@@ -202,9 +202,10 @@ void TMediaView1::bindWindowCommands()
 
 void TMediaView1::openHomePage(bool search)
 {
-    (search ? mGlobals.SearchPageRequested : mGlobals.HomePageRequested) = true;
     mLeftPane->showPage(TLeftPane::Page::Favorites);
-    OpenFile(QString::fromLatin1(kHomePageAddress));
+    openWithStart(QString::fromLatin1(kHomePageAddress),
+                  search ? TChildWindowRequest::Start::SearchPage
+                         : TChildWindowRequest::Start::HomePage);
 }
 
 QString TMediaView1::activeChildCaption() const
@@ -309,7 +310,6 @@ void TMediaView1::defineStartupSteps()
         g.ResizeResample = true;
         g.PlayListPanelRight = false;
         g.FetchWindowOpen = g.FetchingPicture = false;
-        g.HomePageRequested = g.SearchPageRequested = false;
         g.Closing = g.OrganizerChanged = g.ActiveChildTagged = false;
         g.FavoritesRoot.clear();
     });
@@ -481,14 +481,27 @@ void TMediaView1::applyTypedMask(const QString& mask)
 
 void TMediaView1::OpenFile(const QString& pathOrAddress)
 {
+    openWithStart(pathOrAddress, TChildWindowRequest::Start::File);
+}
+
+void TMediaView1::openWithStart(const QString& pathOrAddress, TChildWindowRequest::Start start)
+{
     mGlobals.CdAudioActive = false;
+    // The fetch window's mark holds for the one opening it asked for.
+    const bool fromInternet = std::exchange(mGlobals.FetchingPicture, false);
     const std::optional<TOpenPlan> plan = planOpenFile(pathOrAddress, mFileKinds);
     if (!plan)
         return;
     if (plan->window) {
         mGlobals.CurrentFile = pathOrAddress;
         mGlobals.CdAudioActive = plan->cdAudio;
-        QWidget* child = mChildWindows.create(*plan->window);
+        TChildWindowRequest request;
+        request.file = pathOrAddress;
+        request.webDocument = mFileKinds.IsWebDocument;
+        request.cdAudio = plan->cdAudio;
+        request.fromInternet = fromInternet;
+        request.start = start;
+        QWidget* child = mChildWindows.create(*plan->window, request);
         if (!child)
             return;
         addChildWindow(child, pathOrAddress, TImageList::mainImage(plan->tabIcon));
@@ -500,7 +513,10 @@ void TMediaView1::OpenDocument(const QString& address)
 {
     mFileKinds.IsWebDocument = true;
     mGlobals.CurrentFile = address;
-    if (QWidget* child = mChildWindows.create(ChildKind::Document))
+    TChildWindowRequest request;
+    request.file = address;
+    request.webDocument = true;
+    if (QWidget* child = mChildWindows.create(ChildKind::Document, request))
         addChildWindow(child, address, QIcon());
 }
 
@@ -621,11 +637,6 @@ void TMediaView1::setStatusPanelWidths(const QList<int>& widths)
 void TMediaView1::setStatusText(int panel, const QString& text)
 {
     mStatusBar->setPanelText(panel, text);
-}
-
-void TMediaView1::runSaveCommand()
-{
-    mCommands->run(Command::SaveFileAs);
 }
 
 void TMediaView1::rememberFetchedAddress()

@@ -64,12 +64,10 @@ public:
     void setLastViewedFile(const QString& file) override { mState.LastViewedFile = file; }
     void setStatusPanelWidths(const QList<int>& widths) override;
     void setStatusText(int panel, const QString& text) override;
-    void runSaveCommand() override;
     void showHelpPage(const QString& page) override { ShowHelpPage(page); }
     void openFile(const QString& pathOrAddress) override { OpenFile(pathOrAddress); }
     void showTips() override { ShowTips(); }
     void showAbout() override;
-    bool isWebDocument() const override { return mFileKinds.IsWebDocument; }
     void toggleHelpTopicFinder() override;
     int selectedFileIndex() const override { return mState.SelectedFileIndex; }
     void rememberFetchedAddress() override;
@@ -150,6 +148,8 @@ private:
     bool CloseQuery();
     void rememberGeometry();
     void applyTypedMask(const QString& mask);
+    // OpenFile for a document window that starts at the home or search page instead.
+    void openWithStart(const QString& pathOrAddress, TChildWindowRequest::Start start);
     void recordHistory(const QString& pathOrAddress, int icon);
     void openHomePage(bool search);
     QString historyPath() const;

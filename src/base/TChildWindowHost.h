@@ -22,8 +22,6 @@ public:
     // Status bar: the widths of the five panels, and the text of one.
     virtual void setStatusPanelWidths(const QList<int>& widths) = 0;
     virtual void setStatusText(int panel, const QString& text) = 0;
-    // The main window's Save command for the active window.
-    virtual void runSaveCommand() = 0;
     virtual void showHelpPage(const QString& page) = 0;
     // Shows or hides the topic panel of the help window, when it is open.
     virtual void toggleHelpTopicFinder() = 0;
@@ -33,8 +31,6 @@ public:
     virtual void showTips() = 0;
     // Shows the about window.
     virtual void showAbout() = 0;
-    // Whether the file being opened was classified as a web document (IsWebDocument).
-    virtual bool isWebDocument() const = 0;
     // The place of the selected item in the file list (from 0), or -1.
     virtual int selectedFileIndex() const = 0;
     // A page opened from the internet fetch window has shown: while that window is open, the

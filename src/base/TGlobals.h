@@ -83,8 +83,6 @@ struct TGlobals {
     std::uint16_t TipTopic = 0;
     std::int32_t LastFilterIndex = 37;
     bool CdAudioActive = false;
-    bool HomePageRequested = false;
-    bool SearchPageRequested = false;
     QString FavoritesRoot;
     QString ThumbMask;
     QString ThumbFolder;

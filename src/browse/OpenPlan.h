@@ -1,13 +1,12 @@
 #pragma once
 
+#include "base/ChildWindowRequest.h"
+
 #include <QString>
 
 #include <optional>
 
 class TFileKinds;
-
-// The kinds of child window a file opens in.
-enum class ChildKind { Picture, Media, Document, Thumbnails, Count };
 
 // What opening one path or address does: the window it opens in (none for a name the tables
 // know only as "other"), the icon of its window tab, the icon of its history entry (0: the

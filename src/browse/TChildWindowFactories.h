@@ -12,14 +12,13 @@
 class TChildWindowFactories
 {
 public:
-    // Makes a new, not yet shown, child window. It reads what to show from the shared state
-    // (CurrentFile and friends) when it is shown.
-    using Factory = std::function<QWidget*()>;
+    // Makes a new, not yet shown, child window for what the request names.
+    using Factory = std::function<QWidget*(const TChildWindowRequest&)>;
 
     void add(ChildKind kind, Factory factory);
     bool has(ChildKind kind) const;
     // A new window of the kind, or nullptr when no factory is registered for it.
-    QWidget* create(ChildKind kind) const;
+    QWidget* create(ChildKind kind, const TChildWindowRequest& request) const;
 
 private:
     std::array<Factory, static_cast<std::size_t>(ChildKind::Count)> mFactories;

@@ -51,9 +51,12 @@ QUrl browserUrl(const QString& pathOrAddress)
 
 } // namespace
 
-TMDIChild3::TMDIChild3(TChildWindowHost& host, QWidget* parent) : QWidget(parent), mHost(host)
+TMDIChild3::TMDIChild3(TChildWindowHost& host, TChildWindowRequest request, QWidget* parent)
+    : QWidget(parent), mHost(host), mRequest(std::move(request)), mDocumentPath(mRequest.file),
+      mFileSize(FileSizeOf(mRequest.file))
 {
     setObjectName(QStringLiteral("MDIChild3"));
+    setWindowTitle(mDocumentPath);
     mRichEdit1 = new QTextEdit(this);
     mRichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     mRichEdit1->setReadOnly(true);
@@ -156,7 +159,6 @@ void TMDIChild3::FormShow()
 {
     TGlobals& g = mHost.globals();
     g.NextSearchStart = 0;
-    mFileSize = FileSizeOf(g.CurrentFile);
     // A failing step ends the steps that follow; the tips window still shows.
     const bool shown = chooseView() && loadSource() && applyColors() && recordDocument();
     Q_UNUSED(shown);
@@ -168,7 +170,7 @@ bool TMDIChild3::chooseView()
 {
     TGlobals& g = mHost.globals();
     fillWith(nullptr);
-    const bool webDocument = mHost.isWebDocument();
+    const bool webDocument = mRequest.webDocument;
     // Where web pages cannot be shown, a web document shows as its source, an address as a
     // note saying why.
     mOpenedAsWebDocument = webDocument && webViewsCanRun();
@@ -190,14 +192,16 @@ bool TMDIChild3::chooseView()
     fillWith(browser);
     browser->show();
     mRichEdit1->hide();
-    if (g.HomePageRequested) {
-        g.HomePageRequested = false;
+    switch (mRequest.start) {
+    case TChildWindowRequest::Start::HomePage:
         browser->load(browserUrl(g.StartWebAddress));
-    } else if (g.SearchPageRequested) {
-        g.SearchPageRequested = false;
+        break;
+    case TChildWindowRequest::Start::SearchPage:
         browser->load(browserUrl(g.WebSearchAddress));
-    } else {
+        break;
+    case TChildWindowRequest::Start::File:
         navigateBrowser();
+        break;
     }
     return true;
 }
@@ -217,7 +221,7 @@ QWebEngineView* TMDIChild3::ensureBrowser()
 
 void TMDIChild3::navigateBrowser()
 {
-    const QString& file = mHost.globals().CurrentFile;
+    const QString& file = mDocumentPath;
     if (showsReadableTextOnly(file) && QFileInfo(file).isFile())
         showReadableText();
     else
@@ -227,7 +231,7 @@ void TMDIChild3::navigateBrowser()
 void TMDIChild3::showReadableText()
 {
     // The page goes through a file of its own: pages set as content are limited in size.
-    const QString file = mHost.globals().CurrentFile;
+    const QString file = mDocumentPath;
     QFile source(file);
     QString text;
     if (source.open(QIODevice::ReadOnly))
@@ -247,7 +251,7 @@ void TMDIChild3::showReadableText()
 
 bool TMDIChild3::loadSource()
 {
-    const QString& file = mHost.globals().CurrentFile;
+    const QString& file = mDocumentPath;
     // Addresses are the browser's alone; a name that is neither a readable file nor an
     // address ends the steps here.
     if (file.left(4) == QLatin1String("http"))
@@ -277,9 +281,7 @@ bool TMDIChild3::applyColors()
 
 bool TMDIChild3::recordDocument()
 {
-    TGlobals& g = mHost.globals();
-    mDocumentPath = g.CurrentFile;
-    if (g.FetchWindowOpen)
+    if (mHost.globals().FetchWindowOpen)
         mHost.rememberFetchedAddress();
     return true;
 }

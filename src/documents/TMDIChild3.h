@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ChildWindowRequest.h"
 #include "base/TMdiChild.h"
 
 #include <QRect>
@@ -22,8 +23,8 @@ class TChildWindowHost;
 // through the "Find Text" dialog; every document window continues from the one place of the last
 // search (NextSearchStart).
 //
-// Made by the open dispatcher with the path as caption; reads what to show from CurrentFile when
-// it is first shown. Files the browser cannot render (DOC, WPS, WDB) show their readable text.
+// Made by the open dispatcher for one file or address, which names the window from the start;
+// the document is read when the window is first shown. Files the browser cannot render (DOC, WPS, WDB) show their readable text.
 // Interface thread only.
 class TMDIChild3 : public QWidget, public TMdiChild
 {
@@ -33,7 +34,7 @@ public:
     // place and size, since in browser mode it no longer fills the window.
     static constexpr QRect kSourceBox{0, 0, 221, 173};
 
-    explicit TMDIChild3(TChildWindowHost& host, QWidget* parent = nullptr);
+    TMDIChild3(TChildWindowHost& host, TChildWindowRequest request, QWidget* parent = nullptr);
     ~TMDIChild3() override;
 
     QList<QMenu*> mergedMenus() const override { return mMenus; }
@@ -82,6 +83,7 @@ private:
     void editCommand(void (QTextEdit::*operation)());
 
     TChildWindowHost& mHost;
+    const TChildWindowRequest mRequest;
     QTextEdit* mRichEdit1 = nullptr;
     QWebEngineView* mWebBrowser1 = nullptr;
     QWidget* mFilling = nullptr;

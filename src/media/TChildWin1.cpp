@@ -35,9 +35,9 @@ constexpr int kContinuousPlayOffImage = 83;
 
 } // namespace
 
-TChildWin1::TChildWin1(TChildWindowHost& host, const QString& file, PlayOutput output,
-                       QWidget* parent)
-    : QWidget(parent), mHost(host), mFile(file.isEmpty() ? host.globals().CurrentFile : file),
+TChildWin1::TChildWin1(TChildWindowHost& host, const TChildWindowRequest& request,
+                       PlayOutput output, QWidget* parent)
+    : QWidget(parent), mHost(host), mFile(request.file),
       mPlayer(new TltmmPlayCtrl(output, this)), mConverter(std::make_unique<TltmmConvertCtrl>()),
       mSplitter(new QSplitter(Qt::Horizontal, this)), mPlayListPanel(new QWidget(this)),
       mToolBar(new QToolBar(this))
@@ -45,7 +45,8 @@ TChildWin1::TChildWin1(TChildWindowHost& host, const QString& file, PlayOutput o
     setObjectName(QStringLiteral("ChildWin1"));
     setWindowTitle(mFile);
     setMouseTracking(true);
-    mCdAudio = host.globals().CdAudioActive;
+    mCdAudio = request.cdAudio;
+    mFileSize = FileSizeOf(mFile);
 
     // The play list panel's place; the lists themselves arrive with the organizer.
     mPlayListPanel->setObjectName(QStringLiteral("Panel1"));
@@ -240,7 +241,6 @@ void TChildWin1::FormShow()
     mMuted = false;
     mFitToWindow = false;
     g.ActiveChildTagged = false;
-    mFileSize = FileSizeOf(mFile);
     mExtension = fileExtension(mFile).toUpper();
     setButtonPicture(command(QStringLiteral("MuteBtn")), QStringLiteral("Sound.Bmp"));
     setButtonPicture(command(QStringLiteral("ReptBtn")), QStringLiteral("Undo3.Bmp"));
@@ -302,8 +302,8 @@ void TChildWin1::UpdateMediaStatus()
 {
     mHost.setStatusText(0, fileNamePart(windowTitle()));
     mHost.setStatusPanelWidths({200, 100, 100, 200, 125});
-    if (mFileSize >= 1)
-        mHost.setStatusText(2, fileSizeText(mFileSize));
+    // A file without a readable size shows none, rather than the last window's.
+    mHost.setStatusText(2, mFileSize >= 1 ? fileSizeText(mFileSize) : QString());
     mHost.setLastViewedFile(windowTitle());
     if (!mConverter->isConverting())
         mHost.setStatusText(3, QString());

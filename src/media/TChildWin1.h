@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ChildWindowRequest.h"
 #include "base/TMdiChild.h"
 #include "components/TltmmPlayCtrl.h"
 
@@ -31,9 +32,9 @@ class TChildWin1 : public QWidget, public TMdiChild
 {
     Q_OBJECT
 public:
-    // `file`: the file to play; CurrentFile when empty. `output`: Headless for tests.
-    explicit TChildWin1(TChildWindowHost& host, const QString& file = QString(),
-                        PlayOutput output = PlayOutput::Screen, QWidget* parent = nullptr);
+    // Plays request.file (a CD track when request.cdAudio). `output`: Headless for tests.
+    TChildWin1(TChildWindowHost& host, const TChildWindowRequest& request,
+               PlayOutput output = PlayOutput::Screen, QWidget* parent = nullptr);
     ~TChildWin1() override;
 
     QList<QMenu*> mergedMenus() const override { return mMenus; }

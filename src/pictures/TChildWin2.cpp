@@ -1,6 +1,7 @@
 #include "pictures/TChildWin2.h"
 
 #include "base/ChildMenuItems.h"
+#include "base/FileSizeOf.h"
 #include "base/TChildWindowHost.h"
 #include "base/TGlobals.h"
 #include "browse/FileNames.h"
@@ -63,11 +64,14 @@ QPainterPath outlineOf(const cv::Mat& mask)
 
 } // namespace
 
-TChildWin2::TChildWin2(TChildWindowHost& host, QWidget* parent)
+TChildWin2::TChildWin2(TChildWindowHost& host, const TChildWindowRequest& request,
+                       QWidget* parent)
     : QWidget(parent), mHost(host), mView(new TPictureView(this)), mToolBar(new QToolBar(this)),
-      mAlbumPanel(new QWidget(this))
+      mAlbumPanel(new QWidget(this)), mFromInternet(request.fromInternet),
+      mFileSize(FileSizeOf(request.file))
 {
     setObjectName(QStringLiteral("ChildWin2"));
+    setWindowTitle(request.file);
     mToolBar->setObjectName(QStringLiteral("AdvToolBar1"));
     mToolBar->setOrientation(Qt::Vertical);
     mToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -311,15 +315,11 @@ void TChildWin2::showEvent(QShowEvent* event)
 void TChildWin2::FormShow()
 {
     TGlobals& g = mHost.globals();
-    const QString file = g.CurrentFile;
-    setWindowTitle(file);
-    mHost.setLastViewedFile(file);
+    mHost.setLastViewedFile(windowTitle());
     cancelSelection();
     mDown = {};
     mZoomPercent = 100;
     mModified = false;
-    const QFileInfo info(file);
-    mFileSize = info.isFile() ? info.size() : 0;
     applyColors();
     startLoading();
     mAlbumPanel->setVisible(false);
@@ -344,9 +344,8 @@ void TChildWin2::applyColors()
 
 void TChildWin2::startLoading()
 {
-    TGlobals& g = mHost.globals();
     const QString file = windowTitle();
-    if (file.startsWith(QLatin1String("http")) || g.FetchingPicture) {
+    if (file.startsWith(QLatin1String("http")) || mFromInternet) {
         mFetcher = new PictureFetcher(nullptr, this);
         connect(mFetcher, &PictureFetcher::finished, this, &TChildWin2::takePicture);
         mFetcher->fetch(QUrl(file));
@@ -599,6 +598,6 @@ void TChildWin2::closeEvent(QCloseEvent* event)
 {
     if (mModified &&
         askYesNo(this, QStringLiteral("Do You want to Save File - %1?").arg(windowTitle())))
-        mHost.runSaveCommand();
+        saveAs();
     event->accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ChildWindowRequest.h"
 #include "base/TMdiChild.h"
 #include "pictures/SelectionMasks.h"
 
@@ -20,15 +21,16 @@ class PictureFetcher;
 struct ImageResult;
 struct TPictureReadResult;
 
-// The picture window: one picture shown and edited. It reads the picture named by CurrentFile
-// when first shown (from a file on a worker thread, or from a web address), offers the display
+// The picture window: one picture shown and edited. It reads the picture it was made for when
+// first shown (from a file on a worker thread, or from a web address), offers the display
 // modes and every image operation through its merged menus and its tool bar, and asks to save
 // a changed picture when closed.
 class TChildWin2 : public QWidget, public TMdiChild
 {
     Q_OBJECT
 public:
-    explicit TChildWin2(TChildWindowHost& host, QWidget* parent = nullptr);
+    TChildWin2(TChildWindowHost& host, const TChildWindowRequest& request,
+               QWidget* parent = nullptr);
     ~TChildWin2() override;
 
     QList<QMenu*> mergedMenus() const override { return mMenus; }
@@ -104,6 +106,7 @@ private:
     cv::Mat mSelection;
     PictureFetcher* mFetcher = nullptr;
 
+    bool mFromInternet = false;
     bool mShown = false;
     bool mModified = false;
     bool mSelectionOn = false;

@@ -87,6 +87,7 @@ private:
     std::unique_ptr<TGlobals> mGlobals;
     std::unique_ptr<TMediaView1> mWindow;
     QStringList mOpened;
+    QList<TChildWindowRequest> mRequests;
 
     QString dataPath(const QString& name) const { return mDir->filePath(name); }
 
@@ -96,10 +97,11 @@ private:
         mWindow = std::make_unique<TMediaView1>(
             *mGlobals, TProgramLocations{mDir->path(), mDir->path()}, arguments);
         // Test windows stand in for the picture, media and document windows; like them they
-        // take what to show from CurrentFile.
+        // take what to show from the request they are made for.
         for (const ChildKind kind : {ChildKind::Picture, ChildKind::Media, ChildKind::Document})
-            mWindow->childWindowFactories().add(kind, [this] {
-                mOpened << mGlobals->CurrentFile;
+            mWindow->childWindowFactories().add(kind, [this](const TChildWindowRequest& request) {
+                mOpened << request.file;
+                mRequests << request;
                 return new TestChild;
             });
         return *mWindow;
@@ -131,6 +133,7 @@ private:
 private slots:
     void init()
     {
+        mRequests.clear();
         mDir = std::make_unique<QTemporaryDir>();
         QVERIFY(mDir->isValid());
         mOpened.clear();
@@ -494,6 +497,19 @@ private slots:
             QVERIFY(!window.windowTabs()->tabBar()->tabIcon(0).isNull());
             QCOMPARE(window.mdiArea()->subWindowList().constFirst()->windowTitle(), path);
         }
+    }
+
+    void aFetchedPictureMarksOnlyItsOwnOpening()
+    {
+        TMediaView1& window = showWindow();
+        // The fetch window marks the opening it asks for, then opens the address.
+        mGlobals->FetchingPicture = true;
+        window.OpenFile(QStringLiteral("https://example.org/cat.jpg"));
+        window.OpenFile(QStringLiteral("/p/beach.jpg"));
+        QCOMPARE(mRequests.size(), 2);
+        QVERIFY(mRequests[0].fromInternet);
+        QVERIFY(!mRequests[1].fromInternet);
+        QVERIFY(!mGlobals->FetchingPicture);
     }
 
     void sameFileTwiceGivesTwoWindowsAndIsRecordedAtClose()

@@ -18,12 +18,10 @@ public:
     QString lastViewed;
     QString mainCaption;
     int fetchedAddressesRemembered = 0;
-    bool webDocument = false;
     QMap<int, QString> panels;
     QList<int> widths;
     QStringList helpPages;
     QStringList opened;
-    int saves = 0;
     int fileIndex = -1;
     int aboutShown = 0;
     int topicFinderToggles = 0;
@@ -36,13 +34,11 @@ public:
     void setLastViewedFile(const QString& file) override { lastViewed = file; }
     void setStatusPanelWidths(const QList<int>& w) override { widths = w; }
     void setStatusText(int panel, const QString& text) override { panels[panel] = text; }
-    void runSaveCommand() override { ++saves; }
     void showHelpPage(const QString& page) override { helpPages << page; }
     void toggleHelpTopicFinder() override { ++topicFinderToggles; }
     void openFile(const QString& pathOrAddress) override { opened << pathOrAddress; }
     void showTips() override { tipTopics << g.TipTopic; }
     void showAbout() override { ++aboutShown; }
-    bool isWebDocument() const override { return webDocument; }
     int selectedFileIndex() const override { return fileIndex; }
     void rememberFetchedAddress() override { ++fetchedAddressesRemembered; }
     bool execDialog(DialogId) override

@@ -58,12 +58,12 @@ private:
     }
 
     // A shown window for `file`, as the open dispatcher makes it.
-    std::unique_ptr<TMDIChild3> open(const QString& file, bool webDocument)
+    std::unique_ptr<TMDIChild3> open(
+        const QString& file, bool webDocument,
+        TChildWindowRequest::Start start = TChildWindowRequest::Start::File)
     {
-        mHost.g.CurrentFile = file;
-        mHost.webDocument = webDocument;
-        auto window = std::make_unique<TMDIChild3>(mHost);
-        window->setWindowTitle(file);
+        auto window = std::make_unique<TMDIChild3>(
+            mHost, TChildWindowRequest{.file = file, .webDocument = webDocument, .start = start});
         window->resize(640, 480);
         window->show();
         return window;
@@ -101,7 +101,6 @@ private slots:
         mHost.g.ShowDocumentSource = false;
         mHost.g.ShowStartUpTips = false;
         mHost.g.FetchWindowOpen = false;
-        mHost.g.HomePageRequested = mHost.g.SearchPageRequested = false;
         mHost.g.TextToFind.clear();
         mHost.tipTopics.clear();
         mHost.fetchedAddressesRemembered = 0;
@@ -133,6 +132,20 @@ private slots:
         // Not a web document: the toggle does nothing.
         window->ToggleDocumentSource();
         QCOMPARE(window->richEdit()->geometry(), window->rect());
+    }
+
+    void activationBeforeTheFirstShowNamesTheFile()
+    {
+        // The MDI area activates a new window before it is shown for the first time.
+        const QString file = write(QStringLiteral("early.txt"), "12345");
+        mHost.lastViewed.clear();
+        mHost.panels.clear();
+        TMDIChild3 window(mHost, TChildWindowRequest{.file = file});
+        window.activated();
+        QCOMPARE(mHost.lastViewed, file);
+        QCOMPARE(window.windowTitle(), file);
+        QCOMPARE(mHost.panels.value(0), QStringLiteral("early.txt"));
+        QCOMPARE(mHost.panels.value(2), QStringLiteral("5 Bytes"));
     }
 
     void richTextShowsFormattedInTheDisplayColours()
@@ -242,10 +255,10 @@ private slots:
     {
         QFETCH(bool, search);
         QFETCH(QString, title);
-        (search ? mHost.g.SearchPageRequested : mHost.g.HomePageRequested) = true;
-        const auto window = open(mServer.url(QStringLiteral("/news.htm")), true);
+        const auto window = open(mServer.url(QStringLiteral("/news.htm")), true,
+                                 search ? TChildWindowRequest::Start::SearchPage
+                                        : TChildWindowRequest::Start::HomePage);
         QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), title, kLoadTimeout);
-        QVERIFY(!mHost.g.HomePageRequested && !mHost.g.SearchPageRequested);
 
         // The browser commands move between the pages.
         window->command(QStringLiteral("WebPageHome1"))->trigger();

@@ -26,10 +26,10 @@ class TestChildWin1 : public QObject
     TestChildWindowHost mHost;
     QString mClip;
 
-    std::unique_ptr<TChildWin1> openWindow(const QString& file)
+    std::unique_ptr<TChildWin1> openWindow(const QString& file, bool cdAudio = false)
     {
-        mHost.g.CurrentFile = file;
-        auto window = std::make_unique<TChildWin1>(mHost, QString(), PlayOutput::Headless);
+        auto window = std::make_unique<TChildWin1>(
+            mHost, TChildWindowRequest{.file = file, .cdAudio = cdAudio}, PlayOutput::Headless);
         window->resize(640, 480);
         window->show();
         return window;
@@ -202,8 +202,7 @@ private slots:
     void screenOutputWithoutOpenGLStillPlays()
     {
         // The offscreen platform has no OpenGL: the window must paint and play all the same.
-        mHost.g.CurrentFile = mClip;
-        TChildWin1 window(mHost, QString(), PlayOutput::Screen);
+        TChildWin1 window(mHost, TChildWindowRequest{.file = mClip}, PlayOutput::Screen);
         window.resize(640, 480);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -215,12 +214,10 @@ private slots:
 
     void cdAudioWithoutADriveSaysSo()
     {
-        mHost.g.CdAudioActive = true;
         mHost.fileIndex = 3;
         QString asked;
         answerNextMessageBox(QMessageBox::Ok, &asked);
-        auto window = openWindow(mDir.filePath(QStringLiteral("Track04.cda")));
-        mHost.g.CdAudioActive = false;
+        auto window = openWindow(mDir.filePath(QStringLiteral("Track04.cda")), true);
         QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 15000);
         QVERIFY2(asked.contains(QStringLiteral("CD")), qPrintable(asked));
         for (const char* name :
