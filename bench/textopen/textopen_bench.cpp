@@ -76,9 +76,8 @@ int main(int argc, char** argv)
     const int rounds = std::max(1, std::atoi(argv[2]));
 
     TestChildWindowHost host;
-    host.g.CurrentFile = file;
-    const auto documentWindow = [&host]() -> QWidget* {
-        return new TMDIChild3(host);
+    const auto documentWindow = [&host, &file]() -> QWidget* {
+        return new TMDIChild3(host, TChildWindowRequest{.file = file});
     };
     const auto documentText = [](QWidget* widget) -> QWidget* {
         auto* window = static_cast<TMDIChild3*>(widget);

@@ -1,7 +1,8 @@
 #pragma once
 
+class TFeatureModules;
 class TMediaView1;
 
-// Registers how each kind of child window is made, and the commands that work on it; each
-// window kind adds itself here.
-void registerChildWindows(TMediaView1& mainWindow);
+// Registers how each kind of child window is made (through its feature module, loaded when the
+// first such window opens), the help window, and the commands that work on child windows.
+void registerChildWindows(TMediaView1& mainWindow, TFeatureModules& modules);

@@ -4,10 +4,7 @@
 #include "app/TDialogRegistry.h"
 #include "app/TMediaView1.h"
 #include "browse/TGetURL1.h"
-#include "documents/TFindText1.h"
 #include "find/TFindFile1.h"
-#include "pictures/TImagPrmpt1.h"
-#include "pictures/TReSize1.h"
 #include "settings/TAbout1.h"
 #include "settings/TQuikTips1.h"
 
@@ -19,12 +16,6 @@ void registerDialogs(TDialogRegistry& registry, TMediaView1& mainWindow)
     const auto showHelpPage = [main](const QString& page) {
         main->ShowHelpPage(page);
     };
-    registry.add(DialogId::PictureAdjust, [main, showHelpPage](QWidget* parent) {
-        return new TImagPrmpt1(main->globals(), showHelpPage, parent);
-    });
-    registry.add(DialogId::FindText, [main, showHelpPage](QWidget* parent) {
-        return new TFindText1(main->globals(), showHelpPage, parent);
-    });
     registry.add(DialogId::About, [main, showHelpPage](QWidget* parent) {
         auto* about = new TAbout1(
             main->globals(), [main](const QString& address) { main->OpenFile(address); },
@@ -55,9 +46,6 @@ void registerDialogs(TDialogRegistry& registry, TMediaView1& mainWindow)
     registry.add(DialogId::FindFile, [main, showHelpPage](QWidget* parent) {
         return new TFindFile1(main->globals(), main->fileKinds(), main->folderSearch(),
                               showHelpPage, {}, parent);
-    });
-    registry.add(DialogId::Resize, [main, showHelpPage](QWidget* parent) {
-        return new TReSize1(main->globals(), showHelpPage, parent);
     });
     registry.add(DialogId::InternetFetch, [main, showHelpPage](QWidget* parent) {
         auto* fetch = new TGetURL1(

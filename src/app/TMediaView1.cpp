@@ -61,7 +61,7 @@ TMediaView1::TMediaView1(TGlobals& globals, TProgramLocations locations, QString
       mMdiArea(new QMdiArea), mWindowTabs(new TWindowTabBar(mMdiArea)), mLeftPane(new TLeftPane),
       mFolderPane(new TFolderPane(globals, mState)), mFavorites(new TFavoritesPane),
       mHistory(new THistoryPane(mFileKinds)), mStatusBar(new TMainStatusBar(this)),
-      mPrinter(std::make_unique<QPrinter>()), mDialogs(std::make_unique<TQtUserDialogs>()),
+      mDialogs(std::make_unique<TQtUserDialogs>()),
       mFileCommands(std::make_unique<TFileCommands>(globals, mFileKinds, *mDialogs, this)),
       mSearch(std::make_unique<TFolderSearch>(globals)), mLeftPaneWidth(kLeftPaneWidth)
 {
@@ -159,7 +159,7 @@ void TMediaView1::bindCommands()
 {
     TCommandActions& c = *mCommands;
     c.setHandler(Command::SetupPrinter, [this] {
-        QPrintDialog dialog(mPrinter.get(), this);
+        QPrintDialog dialog(&printer(), this);
         dialog.setWindowTitle(tr("Setup Printer"));
         dialog.exec();
     });
@@ -659,6 +659,14 @@ bool TMediaView1::execDialog(DialogId id)
         return false;
     dialog->exec();
     return true;
+}
+
+QPrinter& TMediaView1::printer() const
+{
+    // Made when first asked for: finding the printers takes a while.
+    if (!mPrinter)
+        mPrinter = std::make_unique<QPrinter>();
+    return *mPrinter;
 }
 
 void TMediaView1::ApplyColors()

@@ -84,7 +84,8 @@ public:
     TMainStatusBar* statusPanels() const { return mStatusBar; }
     QToolBar* toolBar() const { return mToolBar; }
     QMenu* windowMenu() const { return mWindowMenu; }
-    QPrinter& printer() const { return *mPrinter; }
+    // The printer the print commands use.
+    QPrinter& printer() const;
 
     // The splash window, hidden when the show handler ends.
     void setSplash(QWidget* splash) { mSplash = splash; }
@@ -179,7 +180,7 @@ private:
     QMenu* mWindowMenu = nullptr;
     QList<QAction*> mWindowListActions;
     TMenuMerger* mMenuMerger = nullptr;
-    std::unique_ptr<QPrinter> mPrinter;
+    mutable std::unique_ptr<QPrinter> mPrinter;
     QPointer<QWidget> mSplash;
 
     TChildWindowFactories mChildWindows;

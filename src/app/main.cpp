@@ -6,16 +6,20 @@
 #include "app/TLoadForm1.h"
 #include "app/TMediaView1.h"
 #include "app/TUnixSignalCloser.h"
+#include "app/TFeatureModules.h"
+#include "base/LibraryFolder.h"
 #include "components/TImageList.h"
-#include "pictures/PictureReader.h"
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cstdio>
 
 namespace
 {
+
+constexpr int kPreloadDelayMs = 1000;
 
 QStringList rawArguments(int argc, char** argv)
 {
@@ -37,9 +41,6 @@ int main(int argc, char** argv)
         return early.action == TCommandLine::Action::Error ? 2 : 0;
     }
 
-    preparePictureReading();
-    // The web views of the document and help windows share OpenGL contexts with the video view.
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantorell Virar Izezar"));
     QApplication::setApplicationVersion(QStringLiteral("4.1"));
@@ -58,7 +59,8 @@ int main(int argc, char** argv)
     TMediaView1 mainWindow(globals, std::move(locations), commandLine.files);
     mainWindow.setSplash(&splash);
 
-    registerChildWindows(mainWindow);
+    TFeatureModules modules(mainWindow, libraryFolder());
+    registerChildWindows(mainWindow, modules);
     registerDialogs(mainWindow.dialogs(), mainWindow);
     mainWindow.dialogs().createAll(&mainWindow);
 
@@ -67,5 +69,7 @@ int main(int argc, char** argv)
                      &QWidget::close);
 
     mainWindow.show();
+    // Once the window is up, the picture and media modules are mapped in the background.
+    QTimer::singleShot(kPreloadDelayMs, &mainWindow, [&modules] { modules.preload(); });
     return QApplication::exec();
 }

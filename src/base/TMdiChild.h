@@ -24,4 +24,7 @@ public:
 
     // The window's tag; the media player carries 1.
     virtual int tag() const { return 0; }
+
+    // Save File As for a window that writes its own contents (a picture); others do nothing.
+    virtual void saveFileAs() {}
 };

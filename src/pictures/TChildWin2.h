@@ -35,6 +35,7 @@ public:
 
     QList<QMenu*> mergedMenus() const override { return mMenus; }
     void activated() override;
+    void saveFileAs() override { saveAs(); }
 
     const QImage& picture() const;
     bool isModified() const { return mModified; }

@@ -218,8 +218,10 @@ private slots:
         // Classified as a web document for its ".com", but neither a file nor an http address.
         mHost.g.FetchWindowOpen = true;
         mHost.g.ShowStartUpTips = true;
-        const auto window = open(QStringLiteral("www.nowhere.invalid.com"), true);
-        QVERIFY(window->documentPath().isEmpty());
+        const QString address = QStringLiteral("www.nowhere.invalid.com");
+        const auto window = open(address, true);
+        // The window still names what it was opened for; the fetch window's list is left alone.
+        QCOMPARE(window->documentPath(), address);
         QCOMPARE(mHost.fetchedAddressesRemembered, 0);
         QCOMPARE(mHost.tipTopics, QList<int>{73});
     }
