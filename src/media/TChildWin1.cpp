@@ -37,8 +37,8 @@ constexpr int kContinuousPlayOffImage = 83;
 
 TChildWin1::TChildWin1(TChildWindowHost& host, const TChildWindowRequest& request,
                        PlayOutput output, QWidget* parent)
-    : QWidget(parent), mHost(host), mFile(request.file),
-      mPlayer(new TltmmPlayCtrl(output, this)), mConverter(std::make_unique<TltmmConvertCtrl>()),
+    : QWidget(parent), mHost(host), mFile(request.file), mPlayer(new TltmmPlayCtrl(output, this)),
+      mConverter(std::make_unique<TltmmConvertCtrl>()),
       mSplitter(new QSplitter(Qt::Horizontal, this)), mPlayListPanel(new QWidget(this)),
       mToolBar(new QToolBar(this))
 {
@@ -71,6 +71,21 @@ TChildWin1::TChildWin1(TChildWindowHost& host, const TChildWindowRequest& reques
     connect(mPlayer, &TltmmPlayCtrl::OnTrackingPositionChanged, this,
             &TChildWin1::trackingPositionChanged);
     connect(mPlayer, &TltmmPlayCtrl::OnMouseMove, this, &TChildWin1::restoreVideoArea);
+    connect(mPlayer, &TltmmPlayCtrl::openingChanged, this, [this](bool opening) {
+        if (opening)
+            setCursor(Qt::BusyCursor);
+        else
+            unsetCursor();
+    });
+    // The error box comes from the event loop, never from inside the player's event handling.
+    connect(
+        mPlayer, &TltmmPlayCtrl::sourceOpened, this,
+        [this](bool ok, const QString& error) {
+            if (!ok)
+                showError(this, error);
+        },
+        Qt::QueuedConnection);
+    connect(mPlayer, &TltmmPlayCtrl::stillPictureSaved, this, &TChildWin1::stillPictureSaved);
     connect(mConverter.get(), &TltmmConvertCtrl::progress, this, [this](int percent) {
         mHost.setStatusText(3, tr("Saving AVI File - %1 %").arg(percent));
     });
@@ -406,10 +421,19 @@ void TChildWin1::capture()
     attempt([this, &pictures, &target] {
         if (!QDir().mkpath(pictures))
             throw MediaError(tr("Cannot make the folder %1.").arg(pictures));
+        // Written on a worker thread; stillPictureSaved() then shows it.
         mPlayer->saveStillPicture(target, -1);
-        mHost.openFile(target);
     });
     mPlayer->show();
+}
+
+void TChildWin1::stillPictureSaved(const QString& path, const QString& error)
+{
+    if (!error.isEmpty()) {
+        showError(this, error);
+        return;
+    }
+    mHost.openFile(path);
 }
 
 void TChildWin1::chooseAviTarget()
