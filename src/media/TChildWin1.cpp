@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -23,8 +24,10 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QStyle>
+#include <QThreadPool>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace
 {
@@ -32,6 +35,19 @@ namespace
 constexpr int kPlayListPanelWidth = 256;
 constexpr int kContinuousPlayOnImage = 81;
 constexpr int kContinuousPlayOffImage = 83;
+
+// The CD drive is looked for here.
+QThreadPool& cdSearchPool()
+{
+    static QThreadPool pool;
+    static const bool configured = [] {
+        pool.setMaxThreadCount(1);
+        pool.setObjectName(QStringLiteral("vvi-cd-search"));
+        return true;
+    }();
+    Q_UNUSED(configured);
+    return pool;
+}
 
 } // namespace
 
@@ -291,16 +307,25 @@ void TChildWin1::playCdTrack()
     mTrackBar1->setEnabled(false);
     mTrackBar2->setEnabled(false);
     mPlayer->hide();
-    attempt([this] {
-        const std::optional<CdDisc> disc = findCdDisc();
-        if (!disc)
-            throw MediaError(tr("No audio CD was found: the machine has no CD drive, or it holds "
-                                "no disc."));
-        // The track is the file's place in the file list, whatever its name.
-        mCdPlayer = std::make_unique<CdAudioPlayer>();
-        mCdPlayer->open(*disc, trackAfterSteps(*disc, mHost.selectedFileIndex()));
-        mCdPlayer->play();
+    // A drive may take seconds to spin its disc up: it is asked away from the interface thread.
+    // The track is the file's place in the file list, whatever its name.
+    setCursor(Qt::BusyCursor);
+    const int steps = mHost.selectedFileIndex();
+    auto* search = new QFutureWatcher<std::optional<CdDisc>>(this);
+    connect(search, &QFutureWatcherBase::finished, this, [this, search, steps] {
+        search->deleteLater();
+        unsetCursor();
+        const std::optional<CdDisc> disc = search->result();
+        attempt([this, &disc, steps] {
+            if (!disc)
+                throw MediaError(tr("No audio CD was found: the machine has no CD drive, or it "
+                                    "holds no disc."));
+            mCdPlayer = std::make_unique<CdAudioPlayer>();
+            mCdPlayer->open(*disc, trackAfterSteps(*disc, steps));
+            mCdPlayer->play();
+        });
     });
+    search->setFuture(QtConcurrent::run(&cdSearchPool(), &findCdDisc));
 }
 
 void TChildWin1::applyColors()

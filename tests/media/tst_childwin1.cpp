@@ -305,7 +305,11 @@ private slots:
         QString asked;
         answerNextMessageBox(QMessageBox::Ok, &asked);
         auto window = openWindow(mDir.filePath(QStringLiteral("Track04.cda")), true);
+        // The drive is looked for away from the interface thread, under the busy cursor.
+        QVERIFY2(asked.isEmpty(), qPrintable(asked));
+        QCOMPARE(window->cursor().shape(), Qt::BusyCursor);
         QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 15000);
+        QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
         QVERIFY2(asked.contains(QStringLiteral("CD")), qPrintable(asked));
         for (const char* name :
              {"PrevBtn", "NextBtn", "CaptureBtn", "MedMaxBtn", "MedBtnSave", "ReptBtn", "MuteBtn"})
