@@ -3,6 +3,7 @@
 #include "components/MediaError.h"
 
 #include <QMetaObject>
+#include <QTimer>
 
 #include <mpv/client.h>
 
@@ -165,6 +166,8 @@ void TMpvPlayer::open(const MediaSource& source, bool startPaused,
                           : QByteArrayLiteral("protocol_whitelist=[http,https,tcp,tls]"));
     setFlagProperty("pause", startPaused);
 
+    // The engine only takes the file on its list here; the opening itself goes on in its own
+    // threads.
     const QByteArray address = source.address.toUtf8();
     const char* arguments[] = {"loadfile", address.constData(), "replace", nullptr};
     NodeGuard result;
@@ -172,47 +175,54 @@ void TMpvPlayer::open(const MediaSource& source, bool startPaused,
         throw MediaError(
             QStringLiteral("Cannot open %1: %2").arg(source.address, errorText(error)));
 
-    mPendingSteps.clear();
-    mOpeningEntry = int64Value(result.node, "playlist_entry_id", -1);
+    // The file loaded before is gone for the caller now; the engine's own end event for it is
+    // then ignored.
+    const bool hadFile = mHasFile;
+    forgetFile();
+    const std::int64_t entry = int64Value(result.node, "playlist_entry_id", -1);
+    if (entry < 0) {
+        // An opening the engine gives no id for cannot be followed.
+        stopEngine();
+        if (hadFile)
+            emit fileUnloaded(QString());
+        throw MediaError(
+            QStringLiteral("Cannot open %1: the player gave no answer.").arg(source.address));
+    }
+    mOpeningEntry = entry;
     mOpeningStarted = false;
-    mOpeningDone = false;
-    mOpeningError.clear();
-    readEventsUntil([this] { return mOpeningDone; }, QDeadlineTimer(timeout));
-    const bool done = mOpeningDone;
-    const QString error = mOpeningError;
+    mOpeningAddress = source.address;
+    if (!mOpeningDeadline) {
+        mOpeningDeadline = new QTimer(this);
+        mOpeningDeadline->setSingleShot(true);
+        connect(mOpeningDeadline, &QTimer::timeout, this, &TMpvPlayer::giveUpOpening);
+    }
+    mOpeningDeadline->start(timeout);
+    if (hadFile)
+        emit fileUnloaded(QString());
+}
+
+// The opening has taken too long: the engine stops trying, and the file counts as not opened.
+void TMpvPlayer::giveUpOpening()
+{
+    if (!isOpening())
+        return;
+    stopEngine();
+    endOpening(QStringLiteral("Cannot open %1: it took too long.").arg(mOpeningAddress));
+}
+
+void TMpvPlayer::endOpening(const QString& error)
+{
+    forgetOpening();
+    emit openFinished(error);
+}
+
+void TMpvPlayer::forgetOpening()
+{
     mOpeningEntry = -1;
     mOpeningStarted = false;
-    if (!done) {
-        close();
-        forgetFile();
-        throw MediaError(QStringLiteral("Cannot open %1: it took too long.").arg(source.address));
-    }
-    if (!error.isEmpty()) {
-        forgetFile();
-        throw MediaError(QStringLiteral("Cannot open %1: %2").arg(source.address, error));
-    }
-    // The length is known once the file is open; its change event may still be on its way.
-    double length = 0.0;
-    if (mpv_get_property(mHandle, "duration", MPV_FORMAT_DOUBLE, &length) >= 0)
-        setEngineState(mDuration, length, &TMpvPlayer::durationChanged);
-}
-
-bool TMpvPlayer::waitUntilSettled(std::chrono::milliseconds timeout)
-{
-    return readEventsUntil([this] { return !isSettling(); }, QDeadlineTimer(timeout));
-}
-
-// Reads events here, on the owning thread, while a caller waits; they are handled as usual.
-bool TMpvPlayer::readEventsUntil(const std::function<bool()>& done, const QDeadlineTimer& deadline)
-{
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        const mpv_event* event = mpv_wait_event(mHandle, deadline.remainingTime() / 1000.0);
-        if (event->event_id != MPV_EVENT_NONE)
-            handleEvent(*event);
-    }
-    return true;
+    mOpeningAddress.clear();
+    if (mOpeningDeadline)
+        mOpeningDeadline->stop();
 }
 
 void TMpvPlayer::close()
@@ -221,8 +231,19 @@ void TMpvPlayer::close()
     // The file is gone for the caller now; the engine's own end event for it is then ignored.
     const bool hadFile = mHasFile;
     forgetFile();
+    forgetOpening();
     if (hadFile)
         emit fileUnloaded(QString());
+}
+
+// Stops the engine without reporting: used where the caller reports the outcome itself.
+void TMpvPlayer::stopEngine()
+{
+    try {
+        command({"stop"});
+    } catch (const MediaError& error) {
+        qWarning("%s", error.what());
+    }
 }
 
 void TMpvPlayer::forgetFile()
@@ -262,20 +283,27 @@ void TMpvPlayer::handleEvent(const mpv_event& event)
     case MPV_EVENT_PLAYBACK_RESTART:
         mSettling = false;
         issuePendingSteps();
+        if (mHasFile && !isSettling())
+            emit settled();
         break;
     case MPV_EVENT_START_FILE: {
         const auto& start = *static_cast<const mpv_event_start_file*>(event.data);
-        if (mOpeningEntry >= 0 && start.playlist_entry_id == mOpeningEntry)
+        if (isOpening() && start.playlist_entry_id == mOpeningEntry)
             mOpeningStarted = true;
         break;
     }
     case MPV_EVENT_FILE_LOADED:
         // It carries no id: it belongs to the file started last.
-        if (mOpeningStarted && !mOpeningDone) {
-            mOpeningDone = true;
+        if (isOpening() && mOpeningStarted) {
             mHasFile = true;
             mLoadedEntry = mOpeningEntry;
             mSettling = true; // until playback of the new file has started
+            // The length is known once the file is open; its change event may still be on its
+            // way.
+            double length = 0.0;
+            if (mpv_get_property(mHandle, "duration", MPV_FORMAT_DOUBLE, &length) >= 0)
+                setEngineState(mDuration, length, &TMpvPlayer::durationChanged);
+            endOpening(QString());
         }
         break;
     case MPV_EVENT_END_FILE: {
@@ -283,9 +311,8 @@ void TMpvPlayer::handleEvent(const mpv_event& event)
         const QString reason = end.reason == MPV_END_FILE_REASON_ERROR
                                    ? errorText(end.error)
                                    : QStringLiteral("it holds nothing that can be played");
-        if (mOpeningEntry >= 0 && end.playlist_entry_id == mOpeningEntry && !mOpeningDone) {
-            mOpeningDone = true;
-            mOpeningError = reason;
+        if (isOpening() && end.playlist_entry_id == mOpeningEntry) {
+            endOpening(QStringLiteral("Cannot open %1: %2").arg(mOpeningAddress, reason));
         } else if (mHasFile && end.playlist_entry_id == mLoadedEntry) {
             forgetFile();
             emit fileUnloaded(end.reason == MPV_END_FILE_REASON_ERROR ? reason : QString());

@@ -4,7 +4,6 @@
 #include "components/PlayOutput.h"
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -13,9 +12,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 
+class QTimer;
 struct mpv_handle;
 struct mpv_event;
 
@@ -28,7 +27,9 @@ struct mpv_event;
 //
 // Threads: create, use and destroy the player on one thread (the interface thread). mpv's own
 // threads only post a request to that thread when there are events; the events are then read
-// there and reported through the signals below. Every failing call throws MediaError.
+// there and reported through the signals below. No call waits for the engine's work (opening,
+// seeking, stepping): each one hands it over and returns, and the outcome arrives as a signal.
+// Every failing call throws MediaError.
 class TMpvPlayer : public QObject
 {
     Q_OBJECT
@@ -44,13 +45,17 @@ public:
 
     mpv_handle* handle() const { return mHandle; }
 
-    // Opens `source` in place of any file, paused or playing, and waits until the engine has
-    // opened it or failed, at most `timeout`. On failure no file is loaded and MediaError is
-    // thrown with the reason.
+    // Starts opening `source` in place of any file, paused or playing, and returns at once. A file
+    // loaded before is unloaded now (fileUnloaded() with no error); an opening under way is given
+    // up for this one. openFinished() follows once the engine has opened the file or failed, or
+    // when `timeout` has passed (the opening is then given up). Throws MediaError, and changes
+    // nothing, when the engine refuses to start the opening.
     void open(const MediaSource& source, bool startPaused, std::chrono::milliseconds timeout);
-    // Unloads the file, if any.
+    // Unloads the file, if any, and gives up an opening under way (without openFinished()).
     void close();
 
+    // Whether an opening started by open() has not ended yet.
+    bool isOpening() const { return mOpeningEntry >= 0; }
     bool hasFile() const { return mHasFile; }
     // What the engine last reported: the time of the frame shown, the file's length (0 when not
     // known), whether it is paused and whether the end of the file has been reached.
@@ -69,11 +74,9 @@ public:
     // arrives while it is still settling after a seek or an opening, so such a step waits until
     // the engine has settled, and steps asked for meanwhile follow one another in order.
     void stepFrame(bool forward);
-    // Whether a seek, a step back or an opening is still under way (the frame shown and the time
-    // may still change), or steps are waiting for one.
+    // Whether a seek, a step back or the start of an opened file is still under way (the frame
+    // shown and the time may still change), or steps are waiting for one.
     bool isSettling() const { return mSettling || !mPendingSteps.isEmpty(); }
-    // Reads the engine's events until it has settled, at most `timeout`. False when it has not.
-    bool waitUntilSettled(std::chrono::milliseconds timeout);
 
     double doubleProperty(const char* name) const;
     void setDoubleProperty(const char* name, double value);
@@ -86,6 +89,11 @@ public:
     QImage grabFrame();
 
 signals:
+    // The opening started by open() ended: `error` is empty when the file is loaded, otherwise
+    // the reason for the user ("Cannot open ...: ...") and no file is loaded.
+    void openFinished(const QString& error);
+    // The engine has settled: isSettling() has become false with a file loaded.
+    void settled();
     void timePositionChanged(double seconds);
     void durationChanged(double seconds);
     void pausedChanged(bool paused);
@@ -98,7 +106,10 @@ private:
     static void onWakeup(void* player);
     void setOption(const char* name, const char* value);
     void readEvents();
-    bool readEventsUntil(const std::function<bool()>& done, const QDeadlineTimer& deadline);
+    void endOpening(const QString& error);
+    void forgetOpening();
+    void giveUpOpening();
+    void stopEngine();
     void issueStep(bool forward);
     void issuePendingSteps();
     void forgetFile();
@@ -111,10 +122,10 @@ private:
 
     bool mHasFile = false;
     std::int64_t mLoadedEntry = -1;  // the engine's id of the file that is loaded
-    std::int64_t mOpeningEntry = -1; // the id of the file open() waits for
-    bool mOpeningStarted = false;
-    bool mOpeningDone = false;
-    QString mOpeningError;
+    std::int64_t mOpeningEntry = -1; // the id of the file being opened, -1 when none is
+    bool mOpeningStarted = false;    // the engine has started on it
+    QString mOpeningAddress;
+    QTimer* mOpeningDeadline = nullptr;
 
     bool mSettling = false;    // between a seek or an opening and the engine's restart
     QList<bool> mPendingSteps; // steps waiting for it, true for forward

@@ -2,12 +2,15 @@
 
 #include "components/PlayOutput.h"
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
+class QTimer;
 class TMpvPlayer;
 class TMpvVideoView;
 
@@ -17,7 +20,8 @@ class TMpvVideoView;
 // the user, and the control stays usable afterwards.
 //
 // State (read only):
-//   0 NotReady - no file is loaded (none set yet, or the last one could not be opened)
+//   0 NotReady - no file is loaded (none set yet, it is still being opened, or the last one
+//                could not be opened)
 //   1 Stopped  - stop() was called (the position went back to the start), or the end of the file
 //                was reached without repeating
 //   2 Paused   - paused, also after a frame step
@@ -32,10 +36,11 @@ class TMpvVideoView;
 // (0 to its length; 0 to 0 when the length is not known).
 // Volume is in hundredths of a decibel, from -10000 (silent) to 0 (the file's own loudness).
 //
-// Threads: interface thread only. Setting `sourcefile` waits until the file is open or has
-// failed (at most a few seconds for a local file, half a minute for a web address). Other calls
-// return at once; seeks and frame steps complete in the background and show in the position and
-// the state when done.
+// Threads: interface thread only, and no call waits for the engine to open, seek or step, nor for
+// a file to be written. Setting `sourcefile` starts the opening and returns at once;
+// openingChanged() and sourceOpened() report it. Seeks and frame steps complete in the background
+// and show in the position and the state when done; a still picture is written on a worker thread
+// and reported by stillPictureSaved(). Nothing is reported once the control is destroyed.
 class TltmmPlayCtrl : public QWidget
 {
     Q_OBJECT
@@ -60,13 +65,19 @@ public:
     explicit TltmmPlayCtrl(PlayOutput output = PlayOutput::Screen, QWidget* parent = nullptr);
     ~TltmmPlayCtrl() override;
 
-    // The file or address to play, as it was set. Setting it opens the file in place of the one
-    // loaded; an empty text unloads the file. Only local files and http or https addresses are
-    // accepted. Throws MediaError when the file cannot be opened; a name that is refused before
-    // opening (no such file, another kind of address) leaves the loaded file as it was, a file
-    // that the engine fails to open leaves no file loaded.
+    // The file or address to play, as it was set. Setting it starts opening the file in place of
+    // the one loaded, or of one being opened, and returns at once; sourceOpened() follows when the
+    // file is open or could not be opened (sourcefile is then empty again). An empty text unloads
+    // the file, or gives up an opening (nothing is reported for it). Only local files and http or
+    // https addresses are accepted: another name throws MediaError at once and leaves the loaded
+    // file as it was.
     QString sourcefile() const { return mSourcefile; }
     void setSourcefile(const QString& name);
+    // Whether a file is being opened.
+    bool isOpening() const;
+    // How long an opening may take before it is given up and reported as failed: 10 s for a local
+    // file and 30 s for a web address unless set otherwise.
+    void setOpenTimeouts(std::chrono::milliseconds localFile, std::chrono::milliseconds webAddress);
 
     // Whether a file starts playing as soon as it is opened (on by default).
     bool autoStart() const { return mAutoStart; }
@@ -109,6 +120,8 @@ public:
     bool seeking() const;
 
     // The operations. Each throws MediaError when no file is loaded or the engine refuses it.
+    // While a file is being opened, play, pause and stop choose how it starts (playing, paused,
+    // or stopped at its start); the others throw MediaError until it is open.
     void play();
     void pause();
     void stop();
@@ -119,11 +132,12 @@ public:
     void seekStart();
     void seekEnd();
     // Writes the frame shown, at the video's own size, to `path` in the picture format its
-    // extension names ("a.Bmp" is a BMP file), replacing any file there. Right after a seek it
-    // first waits (a few seconds at most) for the frame sought. `flags`: -1 for the
-    // program's default JPEG quality, otherwise the JPEG quality setting of the picture writer
-    // (1 best .. 99 smallest). Throws MediaError when there is no picture, the extension names
-    // no known format or the file cannot be written (an existing file then stays as it was).
+    // extension names ("a.Bmp" is a BMP file), replacing any file there, and returns at once:
+    // stillPictureSaved() follows for each call. The frame is taken once the engine has settled,
+    // so right after a seek it is the frame sought (waiting a few seconds at most), and while
+    // the file is being opened it is its first frame. `flags`: -1 for the program's default JPEG
+    // quality, otherwise the JPEG quality setting (1 best .. 99 smallest). Throws MediaError at
+    // once when no file is loaded or being opened, or the extension names no known format.
     void saveStillPicture(const QString& path, int flags = -1);
 
 signals:
@@ -136,16 +150,34 @@ signals:
     void frameShown();
     // The file stopped being loaded on its own, by an error while playing.
     void playbackFailed(const QString& error);
+    // An opening started or ended (isOpening() changed).
+    void openingChanged(bool opening);
+    // The file set last is open (`ok`), or could not be opened: `error` says why, for the user.
+    void sourceOpened(bool ok, const QString& error);
+    // A still picture asked for by saveStillPicture() is written to `path` (`error` empty), or
+    // could not be taken or written (`error` says why; an earlier file there stays as it was).
+    void stillPictureSaved(const QString& path, const QString& error);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    struct StillPictureRequest {
+        QString path;
+        int quality = 0;
+    };
+
     void requireFile() const;
+    void requireFileOrOpening() const;
     void seekTo(const char* target, const char* flags);
     void onTimePositionChanged(double seconds);
     void onFileUnloaded(const QString& error);
+    void onOpenFinished(const QString& error);
     void updateState();
+    void reportOpening(bool wasOpening);
+    void scheduleStillPictures();
+    void takeStillPictures();
+    void failStillPictures(const QString& error);
 
     std::unique_ptr<TMpvPlayer> mPlayer;
     TMpvVideoView* mView = nullptr; // Screen output only
@@ -158,4 +190,8 @@ private:
     double mSelectionEnd = 0.0;
     int mReportedState = NotReady;
     int mReportedPosition = -1;
+    std::chrono::milliseconds mLocalOpenTimeout;
+    std::chrono::milliseconds mWebOpenTimeout;
+    QList<StillPictureRequest> mStillPictures; // waiting for the engine to settle
+    QTimer* mSettleDeadline = nullptr;
 };

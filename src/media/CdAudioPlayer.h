@@ -7,7 +7,7 @@
 struct mpv_handle;
 
 // Audio CD tracks: finding the drive and its disc (libcdio) and playing one track at a time
-// (libmpv's CD reader). Widget-free. Interface thread only.
+// (libmpv's CD reader). Widget-free. The player is used on the interface thread only.
 
 // The machine's CD drive and the audio disc in it.
 struct CdDisc {
@@ -17,6 +17,7 @@ struct CdDisc {
 };
 
 // The drive and its disc; std::nullopt when the machine has no CD drive or it holds no disc.
+// Blocking (a drive may first spin its disc up); callable from any thread.
 std::optional<CdDisc> findCdDisc();
 
 // The track reached by starting on the disc's first track and stepping to the next track `steps`

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -23,8 +24,10 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QStyle>
+#include <QThreadPool>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace
 {
@@ -33,12 +36,25 @@ constexpr int kPlayListPanelWidth = 256;
 constexpr int kContinuousPlayOnImage = 81;
 constexpr int kContinuousPlayOffImage = 83;
 
+// The CD drive is looked for here.
+QThreadPool& cdSearchPool()
+{
+    static QThreadPool pool;
+    static const bool configured = [] {
+        pool.setMaxThreadCount(1);
+        pool.setObjectName(QStringLiteral("vvi-cd-search"));
+        return true;
+    }();
+    Q_UNUSED(configured);
+    return pool;
+}
+
 } // namespace
 
 TChildWin1::TChildWin1(TChildWindowHost& host, const TChildWindowRequest& request,
                        PlayOutput output, QWidget* parent)
-    : QWidget(parent), mHost(host), mFile(request.file),
-      mPlayer(new TltmmPlayCtrl(output, this)), mConverter(std::make_unique<TltmmConvertCtrl>()),
+    : QWidget(parent), mHost(host), mFile(request.file), mPlayer(new TltmmPlayCtrl(output, this)),
+      mConverter(std::make_unique<TltmmConvertCtrl>()),
       mSplitter(new QSplitter(Qt::Horizontal, this)), mPlayListPanel(new QWidget(this)),
       mToolBar(new QToolBar(this))
 {
@@ -71,6 +87,21 @@ TChildWin1::TChildWin1(TChildWindowHost& host, const TChildWindowRequest& reques
     connect(mPlayer, &TltmmPlayCtrl::OnTrackingPositionChanged, this,
             &TChildWin1::trackingPositionChanged);
     connect(mPlayer, &TltmmPlayCtrl::OnMouseMove, this, &TChildWin1::restoreVideoArea);
+    connect(mPlayer, &TltmmPlayCtrl::openingChanged, this, [this](bool opening) {
+        if (opening)
+            setCursor(Qt::BusyCursor);
+        else
+            unsetCursor();
+    });
+    // The error box comes from the event loop, never from inside the player's event handling.
+    connect(
+        mPlayer, &TltmmPlayCtrl::sourceOpened, this,
+        [this](bool ok, const QString& error) {
+            if (!ok)
+                showError(this, error);
+        },
+        Qt::QueuedConnection);
+    connect(mPlayer, &TltmmPlayCtrl::stillPictureSaved, this, &TChildWin1::stillPictureSaved);
     connect(mConverter.get(), &TltmmConvertCtrl::progress, this, [this](int percent) {
         mHost.setStatusText(3, tr("Saving AVI File - %1 %").arg(percent));
     });
@@ -276,16 +307,25 @@ void TChildWin1::playCdTrack()
     mTrackBar1->setEnabled(false);
     mTrackBar2->setEnabled(false);
     mPlayer->hide();
-    attempt([this] {
-        const std::optional<CdDisc> disc = findCdDisc();
-        if (!disc)
-            throw MediaError(tr("No audio CD was found: the machine has no CD drive, or it holds "
-                                "no disc."));
-        // The track is the file's place in the file list, whatever its name.
-        mCdPlayer = std::make_unique<CdAudioPlayer>();
-        mCdPlayer->open(*disc, trackAfterSteps(*disc, mHost.selectedFileIndex()));
-        mCdPlayer->play();
+    // A drive may take seconds to spin its disc up: it is asked away from the interface thread.
+    // The track is the file's place in the file list, whatever its name.
+    setCursor(Qt::BusyCursor);
+    const int steps = mHost.selectedFileIndex();
+    auto* search = new QFutureWatcher<std::optional<CdDisc>>(this);
+    connect(search, &QFutureWatcherBase::finished, this, [this, search, steps] {
+        search->deleteLater();
+        unsetCursor();
+        const std::optional<CdDisc> disc = search->result();
+        attempt([this, &disc, steps] {
+            if (!disc)
+                throw MediaError(tr("No audio CD was found: the machine has no CD drive, or it "
+                                    "holds no disc."));
+            mCdPlayer = std::make_unique<CdAudioPlayer>();
+            mCdPlayer->open(*disc, trackAfterSteps(*disc, steps));
+            mCdPlayer->play();
+        });
     });
+    search->setFuture(QtConcurrent::run(&cdSearchPool(), &findCdDisc));
 }
 
 void TChildWin1::applyColors()
@@ -406,10 +446,19 @@ void TChildWin1::capture()
     attempt([this, &pictures, &target] {
         if (!QDir().mkpath(pictures))
             throw MediaError(tr("Cannot make the folder %1.").arg(pictures));
+        // Written on a worker thread; stillPictureSaved() then shows it.
         mPlayer->saveStillPicture(target, -1);
-        mHost.openFile(target);
     });
     mPlayer->show();
+}
+
+void TChildWin1::stillPictureSaved(const QString& path, const QString& error)
+{
+    if (!error.isEmpty()) {
+        showError(this, error);
+        return;
+    }
+    mHost.openFile(path);
 }
 
 void TChildWin1::chooseAviTarget()

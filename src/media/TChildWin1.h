@@ -26,8 +26,10 @@ class TltmmConvertCtrl;
 // progress and end show in the main window's status bar. The play list panel's place is kept
 // beside the video (its lists arrive with the organizer).
 //
-// Made for one file (the caption), shown at once; every command that fails shows an error box
-// and is abandoned. Interface thread only.
+// Made for one file (the caption), shown at once while the file opens in the background (busy
+// cursor over the window meanwhile); every command that fails, and an opening that fails, shows
+// an error box and is abandoned. A captured frame is written on a worker thread and then opened
+// through the host. Interface thread only.
 class TChildWin1 : public QWidget, public TMdiChild
 {
     Q_OBJECT
@@ -87,6 +89,7 @@ private:
     void toggleSize();
     void setSizeMode(int mode);
     void capture();
+    void stillPictureSaved(const QString& path, const QString& error);
     void chooseAviTarget();
     void conversionEnded(bool ok, const QString& error);
     void restoreVideoArea();

@@ -82,3 +82,10 @@ private:
 
     QHash<QTcpSocket*, QByteArray> mRequests;
 };
+
+// A server that takes every request, records it and never answers: a web address that hangs.
+class SilentLoopbackHttpServer : public LoopbackHttpServer
+{
+protected:
+    void answer(QTcpSocket*, const QString&) override {}
+};

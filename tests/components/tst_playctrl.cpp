@@ -1,82 +1,19 @@
 #include "PlayClips.h"
+#include "common/LoopbackHttpServer.h"
 #include "components/MediaError.h"
 #include "components/TltmmPlayCtrl.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
+#include <QTimer>
 
-#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
-
-namespace
-{
-
-// A web server on the loop-back address serving one file as "/clip.mkv" (every other path is
-// not found), in a thread of its own: opening an address waits on the interface thread.
-class LocalWebServer : public QThread
-{
-public:
-    explicit LocalWebServer(QByteArray content) : mContent(std::move(content)) {}
-    ~LocalWebServer() override
-    {
-        quit();
-        wait();
-    }
-
-    // Starts the server; its port, 0 when it cannot listen.
-    quint16 start()
-    {
-        QThread::start();
-        while (!mReady)
-            QThread::msleep(5);
-        return mPort;
-    }
-
-protected:
-    void run() override
-    {
-        QTcpServer server;
-        if (server.listen(QHostAddress::LocalHost))
-            mPort = server.serverPort();
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
-            while (QTcpSocket* socket = server.nextPendingConnection())
-                serve(socket);
-        });
-        mReady = true;
-        exec();
-    }
-
-private:
-    void serve(QTcpSocket* socket)
-    {
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-            const QByteArray request = socket->peek(socket->bytesAvailable());
-            if (!request.contains("\r\n\r\n"))
-                return;
-            socket->readAll();
-            const bool found = request.startsWith("GET /clip.mkv ");
-            const QByteArray body = found ? mContent : QByteArray("not found");
-            socket->write((found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
-                          QByteArray("Content-Type: video/x-matroska\r\nContent-Length: ") +
-                          QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-            socket->disconnectFromHost();
-        });
-    }
-
-    const QByteArray mContent;
-    std::atomic_bool mReady{false};
-    std::atomic<quint16> mPort{0};
-};
-
-} // namespace
 
 // The play control on the real engine with its null outputs: clips made by ffmpeg are decoded
 // and timed for real, nothing is shown or heard.
@@ -94,12 +31,39 @@ class TstPlayCtrl : public QObject
         return std::make_unique<TltmmPlayCtrl>(PlayOutput::Headless);
     }
 
+    // Sets the source and waits until it has opened: its error, or an empty text.
+    static QString openAndWait(TltmmPlayCtrl& control, const QString& file)
+    {
+        QSignalSpy opened(&control, &TltmmPlayCtrl::sourceOpened);
+        control.setSourcefile(file);
+        if (!opened.wait(15000))
+            return QStringLiteral("the opening did not end");
+        return opened.constFirst().at(0).toBool() ? QString()
+                                                  : opened.constFirst().at(1).toString();
+    }
+
+    // A control with `file` open and paused at its start; null when it did not open.
     static std::unique_ptr<TltmmPlayCtrl> openPaused(const QString& file)
     {
         auto control = newControl();
         control->setAutoStart(false);
-        control->setSourcefile(file);
+        if (const QString error = openAndWait(*control, file); !error.isEmpty()) {
+            qWarning("%s", qPrintable(error));
+            return nullptr;
+        }
         return control;
+    }
+
+    // Asks for a still picture and waits for its report: the error, or an empty text.
+    static QString savePicture(TltmmPlayCtrl& control, const QString& path, int flags = -1)
+    {
+        QSignalSpy saved(&control, &TltmmPlayCtrl::stillPictureSaved);
+        control.saveStillPicture(path, flags);
+        if (!saved.wait(15000))
+            return QStringLiteral("no picture was reported");
+        if (saved.count() != 1 || saved.constFirst().at(0).toString() != path)
+            return QStringLiteral("another picture was reported");
+        return saved.constFirst().at(1).toString();
     }
 
     // Seeks to `position` and waits until the frame at `seconds` is the one shown.
@@ -181,6 +145,7 @@ private slots:
         QFETCH(int, playCount);
         QFETCH(bool, repeats);
         auto control = openPaused(mShort);
+        QVERIFY(control);
         control->setPlayCount(playCount);
         QCOMPARE(control->playCount(), playCount);
         int last = -1;
@@ -233,6 +198,7 @@ private slots:
     void muteReadsBack()
     {
         auto control = openPaused(mMotion);
+        QVERIFY(control);
         QCOMPARE(control->mute(), false);
         control->setMute(true);
         QCOMPARE(control->mute(), true);
@@ -246,6 +212,7 @@ private slots:
     void framesStepOneAtATime()
     {
         auto control = openPaused(mMotion);
+        QVERIFY(control);
         // A step right after opening, and one right after a seek, wait for the engine to settle.
         control->nextFrame();
         QTRY_VERIFY2_WITH_TIMEOUT(qAbs(control->position() - 0.04) < 0.002,
@@ -270,6 +237,7 @@ private slots:
     void seeksAndMarks()
     {
         auto control = openPaused(mMotion);
+        QVERIFY(control);
         // A new file is selected whole.
         QCOMPARE(control->selectionStart(), 0.0);
         QVERIFY2(qAbs(control->selectionEnd() - 4.0) < 0.05,
@@ -296,10 +264,11 @@ private slots:
     void capturesTheFrameShown()
     {
         auto control = openPaused(mBlocks);
+        QVERIFY(control);
         const QString path = mDir.filePath(QStringLiteral("a.Bmp"));
 
         QVERIFY(showFrameAt(*control, 2000, 0.4));
-        control->saveStillPicture(path, -1);
+        QCOMPARE(savePicture(*control, path, -1), QString());
         QImageReader first(path);
         QCOMPARE(first.format(), QByteArray("bmp"));
         const QImage blocks = first.read();
@@ -311,7 +280,7 @@ private slots:
 
         // Right after a seek the capture waits for the frame sought; the same name is overwritten.
         control->setCurrentTrackingPosition(8000); // 1.6 s
-        control->saveStillPicture(path);
+        QCOMPARE(savePicture(*control, path), QString());
         const QImage later(path);
         QCOMPARE(later.size(), QSize(ColourBlocks::Width, ColourBlocks::Height));
         for (const QPoint point : {QPoint(80, 60), QPoint(240, 180)})
@@ -323,6 +292,38 @@ private slots:
         QVERIFY(!QFile::exists(unknown));
     }
 
+    // A picture asked for while the file opens is its first frame.
+    void capturesTheFirstFrameOfAFileBeingOpened()
+    {
+        auto control = newControl();
+        control->setAutoStart(false);
+        control->setSourcefile(mBlocks);
+        QVERIFY(control->isOpening());
+        const QString path = mDir.filePath(QStringLiteral("first.png"));
+        QCOMPARE(savePicture(*control, path), QString());
+        const QImage first(path);
+        QCOMPARE(first.size(), QSize(ColourBlocks::Width, ColourBlocks::Height));
+        QVERIFY(colourNear(first.pixelColor(80, 60), ColourBlocks::topLeft()));
+        QVERIFY(colourNear(first.pixelColor(240, 180), ColourBlocks::bottomRight()));
+    }
+
+    // A picture that cannot be taken or written is reported, and any earlier file stays.
+    void failedCapturesAreReported()
+    {
+        auto control = openPaused(mBlocks);
+        QVERIFY(control);
+        const QString missingFolder = mDir.filePath(QStringLiteral("no such folder/a.bmp"));
+        QVERIFY(!savePicture(*control, missingFolder).isEmpty());
+        QVERIFY(!QFile::exists(missingFolder));
+
+        // A picture asked for while the file opens fails when the opening does.
+        const QString broken = writeFile(QStringLiteral("broken.mkv"), QByteArray(4096, 'x'));
+        control->setSourcefile(broken);
+        const QString path = mDir.filePath(QStringLiteral("never.bmp"));
+        QVERIFY(!savePicture(*control, path).isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+
     void soundOnlyHasNoPicture()
     {
         const QString sound = mDir.filePath(QStringLiteral("tone.wav"));
@@ -332,15 +333,41 @@ private slots:
                            &error),
                  qPrintable(error));
         auto control = openPaused(sound);
-        QVERIFY_THROWS_EXCEPTION(MediaError,
-                                 control->saveStillPicture(mDir.filePath(QStringLiteral("b.bmp"))));
+        QVERIFY(control);
+        const QString path = mDir.filePath(QStringLiteral("b.bmp"));
+        QVERIFY(!savePicture(*control, path).isEmpty());
+        QVERIFY(!QFile::exists(path));
     }
 
-    void refusedSources_data()
+    // Names refused before any opening: the loaded file stays.
+    void refusedNames_data()
     {
         QTest::addColumn<QString>("source");
         QTest::newRow("missing file") << mDir.filePath(QStringLiteral("missing.avi"));
         QTest::newRow("folder") << mDir.path();
+        QTest::newRow("ftp address") << QStringLiteral("ftp://example.com/clip.avi");
+        QTest::newRow("engine protocol") << QStringLiteral("av://lavfi:testsrc");
+        QTest::newRow("memory protocol") << QStringLiteral("memory://abc");
+    }
+
+    void refusedNames()
+    {
+        QFETCH(QString, source);
+        auto control = openPaused(mMotion);
+        QVERIFY(control);
+        QSignalSpy opened(control.get(), &TltmmPlayCtrl::sourceOpened);
+        QVERIFY_THROWS_EXCEPTION(MediaError, control->setSourcefile(source));
+        QCOMPARE(control->sourcefile(), mMotion);
+        QCOMPARE(control->state(), TltmmPlayCtrl::Paused);
+        QVERIFY(!control->isOpening());
+        QTest::qWait(100);
+        QVERIFY(opened.isEmpty());
+    }
+
+    // Files the engine cannot open are reported when it gives up; the control stays usable.
+    void unplayableFiles_data()
+    {
+        QTest::addColumn<QString>("source");
         QTest::newRow("not a media file")
             << writeFile(QStringLiteral("notes.avi"), "This is not a video at all.\n");
         // Files that only name other files are not followed.
@@ -348,22 +375,21 @@ private slots:
             << writeFile(QStringLiteral("list.m3u"), "#EXTM3U\n" + mMotion.toUtf8() + "\n");
         QTest::newRow("edit list")
             << writeFile(QStringLiteral("cut.edl"), "# mpv EDL v0\n" + mMotion.toUtf8() + ",0,1\n");
-        QTest::newRow("ftp address") << QStringLiteral("ftp://example.com/clip.avi");
-        QTest::newRow("engine protocol") << QStringLiteral("av://lavfi:testsrc");
-        QTest::newRow("memory protocol") << QStringLiteral("memory://abc");
     }
 
-    void refusedSources()
+    void unplayableFiles()
     {
         QFETCH(QString, source);
-        auto control = newControl();
-        control->setSourcefile(mMotion);
-        QVERIFY_THROWS_EXCEPTION(MediaError, control->setSourcefile(source));
-        QVERIFY(control->sourcefile() != source);
-        QVERIFY(control->state() == TltmmPlayCtrl::NotReady || control->sourcefile() == mMotion);
+        auto control = openPaused(mMotion);
+        QVERIFY(control);
+        const QString error = openAndWait(*control, source);
+        QVERIFY2(error.startsWith(QStringLiteral("Cannot open ")), qPrintable(error));
+        QCOMPARE(control->sourcefile(), QString());
+        QCOMPARE(control->state(), TltmmPlayCtrl::NotReady);
 
         // The control is still usable: a good file opens and plays.
-        control->setSourcefile(mShort);
+        control->setAutoStart(true);
+        QCOMPARE(openAndWait(*control, mShort), QString());
         QCOMPARE(control->sourcefile(), mShort);
         QTRY_COMPARE_WITH_TIMEOUT(control->state(), TltmmPlayCtrl::Playing, 15000);
     }
@@ -372,20 +398,131 @@ private slots:
     {
         QFile clip(mMotion);
         QVERIFY(clip.open(QIODevice::ReadOnly));
-        LocalWebServer server(clip.readAll());
-        const quint16 port = server.start();
-        QVERIFY(port != 0);
-        const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+        LoopbackHttpServer server;
+        server.pages.insert(QStringLiteral("/clip.mkv"), {"video/x-matroska", clip.readAll()});
+        QVERIFY(server.start());
 
         auto control = newControl();
         QSignalSpy positions(control.get(), &TltmmPlayCtrl::OnTrackingPositionChanged);
-        control->setSourcefile(base + QStringLiteral("clip.mkv"));
+        QCOMPARE(openAndWait(*control, server.url(QStringLiteral("/clip.mkv"))), QString());
         QTRY_COMPARE_WITH_TIMEOUT(control->state(), TltmmPlayCtrl::Playing, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(positions.count() >= 2, 15000);
 
-        QVERIFY_THROWS_EXCEPTION(MediaError,
-                                 control->setSourcefile(base + QStringLiteral("missing.mkv")));
+        const QString missing = server.url(QStringLiteral("/missing.mkv"));
+        const QString error = openAndWait(*control, missing);
+        QVERIFY2(error.startsWith(QStringLiteral("Cannot open ") + missing), qPrintable(error));
         QCOMPARE(control->state(), TltmmPlayCtrl::NotReady);
+    }
+
+    // Setting the source returns at once: the interface thread keeps running while the engine
+    // waits for an address that never answers, and the opening can be replaced or dropped.
+    void openingAnAddressDoesNotWait()
+    {
+        SilentLoopbackHttpServer server;
+        QVERIFY(server.start());
+        const QString address = server.url(QStringLiteral("/clip.mkv"));
+        auto control = newControl();
+        QSignalSpy opening(control.get(), &TltmmPlayCtrl::openingChanged);
+        QSignalSpy opened(control.get(), &TltmmPlayCtrl::sourceOpened);
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+        ticker.start(20);
+
+        QElapsedTimer clock;
+        clock.start();
+        control->setSourcefile(address);
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(opening, (QList<QVariantList>{{true}}));
+        // The server, on this thread, hears the engine's request while the opening goes on.
+        QTRY_VERIFY_WITH_TIMEOUT(server.requested.contains(QStringLiteral("/clip.mkv")), 10000);
+        QTest::qWait(200);
+        QVERIFY(ticks >= 5);
+        QVERIFY(opened.isEmpty());
+        QVERIFY(control->isOpening());
+        QCOMPARE(control->sourcefile(), address);
+        QCOMPARE(control->state(), TltmmPlayCtrl::NotReady);
+
+        // Another file replaces the opening; only its own result is reported.
+        control->setSourcefile(mShort);
+        QVERIFY(opened.wait(15000));
+        QCOMPARE(opened, (QList<QVariantList>{{true, QString()}}));
+        QCOMPARE(opening, (QList<QVariantList>{{true}, {false}}));
+        QCOMPARE(control->sourcefile(), mShort);
+        QTRY_COMPARE_WITH_TIMEOUT(control->state(), TltmmPlayCtrl::Playing, 15000);
+
+        // A control destroyed while it opens goes at once and reports nothing.
+        control->setSourcefile(address);
+        QTRY_VERIFY_WITH_TIMEOUT(server.requested.count() >= 2, 10000);
+        opened.clear();
+        clock.restart();
+        control.reset();
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QTest::qWait(100);
+        QVERIFY(opened.isEmpty());
+    }
+
+    // An opening that takes too long is given up and reported.
+    void slowOpeningIsGivenUp()
+    {
+        SilentLoopbackHttpServer server;
+        QVERIFY(server.start());
+        const QString address = server.url(QStringLiteral("/clip.mkv"));
+        auto control = newControl();
+        control->setOpenTimeouts(std::chrono::seconds(10), std::chrono::milliseconds(500));
+        const QString error = openAndWait(*control, address);
+        QCOMPARE(error, QStringLiteral("Cannot open %1: it took too long.").arg(address));
+        QVERIFY(!control->isOpening());
+        QCOMPARE(control->sourcefile(), QString());
+        QCOMPARE(control->state(), TltmmPlayCtrl::NotReady);
+        QCOMPARE(openAndWait(*control, mShort), QString());
+    }
+
+    // Play, pause and stop given while the file opens choose how it starts; the operations that
+    // need the open file are refused until it is.
+    void operationsWhileOpening_data()
+    {
+        QTest::addColumn<bool>("autoStart");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("state");
+        QTest::newRow("play") << false << "play" << int(TltmmPlayCtrl::Playing);
+        QTest::newRow("pause") << true << "pause" << int(TltmmPlayCtrl::Paused);
+        QTest::newRow("stop") << true << "stop" << int(TltmmPlayCtrl::Stopped);
+    }
+
+    void operationsWhileOpening()
+    {
+        QFETCH(bool, autoStart);
+        QFETCH(QString, operation);
+        QFETCH(int, state);
+        auto control = newControl();
+        control->setAutoStart(autoStart);
+        QSignalSpy opened(control.get(), &TltmmPlayCtrl::sourceOpened);
+        control->setSourcefile(mMotion);
+        QVERIFY(control->isOpening());
+        const QHash<QString, void (TltmmPlayCtrl::*)()> operations{
+            {QStringLiteral("play"), &TltmmPlayCtrl::play},
+            {QStringLiteral("pause"), &TltmmPlayCtrl::pause},
+            {QStringLiteral("stop"), &TltmmPlayCtrl::stop},
+        };
+        (control.get()->*operations.value(operation))();
+        for (const auto& refused : QList<std::function<void()>>{
+                 [&] { control->nextFrame(); },
+                 [&] { control->seekStart(); },
+                 [&] { control->markSelectionStart(); },
+                 [&] { control->setCurrentTrackingPosition(5000); },
+             })
+            QVERIFY_THROWS_EXCEPTION(MediaError, refused());
+        QCOMPARE(control->state(), TltmmPlayCtrl::NotReady);
+
+        QVERIFY(opened.wait(15000));
+        QCOMPARE(opened.constFirst().at(0).toBool(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(control->state(), state, 15000);
+        if (state != TltmmPlayCtrl::Playing) {
+            QTest::qWait(300);
+            QCOMPARE(control->state(), state);
+            QCOMPARE(control->currentTrackingPosition(), 0);
+        }
     }
 
     void operationsNeedAFile()

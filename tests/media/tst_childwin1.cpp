@@ -2,11 +2,13 @@
 #include "components/TltmmPlayCtrl.h"
 #include "media/TChildWin1.h"
 
+#include "common/LoopbackHttpServer.h"
 #include "common/MessageBoxAnswer.h"
 #include "common/TestChildWindowHost.h"
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
@@ -32,6 +34,18 @@ class TestChildWin1 : public QObject
             mHost, TChildWindowRequest{.file = file, .cdAudio = cdAudio}, PlayOutput::Headless);
         window->resize(640, 480);
         window->show();
+        return window;
+    }
+
+    // A shown window whose file has opened; null when it did not open.
+    std::unique_ptr<TChildWin1> openWindowAndWait(const QString& file)
+    {
+        auto window = openWindow(file);
+        QSignalSpy opened(window->player(), &TltmmPlayCtrl::sourceOpened);
+        if (!opened.wait(15000) || !opened.constFirst().at(0).toBool()) {
+            qWarning("%s did not open", qPrintable(file));
+            return nullptr;
+        }
         return window;
     }
 
@@ -147,9 +161,11 @@ private slots:
         const QString picture = mHost.g.ProgramFolder + QStringLiteral("/Pictures/a.Bmp");
         QFile::remove(picture);
         mHost.opened.clear();
+        // Pressed while the file still opens: the first frame is taken once it is open.
+        QVERIFY(window->player()->isOpening());
         press(*window, "CaptureBtn");
         press(*window, "CaptureBtn");
-        QCOMPARE(mHost.opened, (QStringList{picture, picture}));
+        QTRY_COMPARE_WITH_TIMEOUT(mHost.opened, (QStringList{picture, picture}), 15000);
         QImageReader reader(picture);
         QCOMPARE(reader.format(), QByteArray("bmp"));
         QCOMPARE(reader.size(), QSize(160, 120));
@@ -157,7 +173,8 @@ private slots:
 
     void savesTheSelectionAsAvi()
     {
-        auto window = openWindow(mClip);
+        auto window = openWindowAndWait(mClip);
+        QVERIFY(window);
         TltmmPlayCtrl* player = window->player();
         player->setSelectionStart(1.0);
         player->setSelectionEnd(3.0);
@@ -192,6 +209,8 @@ private slots:
         answerNextMessageBox(QMessageBox::Ok, &asked);
         auto window = openWindow(broken);
         QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 15000);
+        QVERIFY2(asked.startsWith(QStringLiteral("Cannot open ") + broken), qPrintable(asked));
+        QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
 
         // The window still works: another file plays in its player.
         window->player()->setSourcefile(mClip);
@@ -212,13 +231,85 @@ private slots:
         window.repaint();
     }
 
+    // Activation keeps the conversion's report in panel 3 while it runs, and clears it after.
+    void activationKeepsTheSaveReportWhileConverting()
+    {
+        auto window = openWindowAndWait(mClip);
+        QVERIFY(window);
+        QSignalSpy finished(window.get(), &TChildWin1::conversionFinished);
+        window->saveAsAvi(mDir.filePath(QStringLiteral("kept.AVI")));
+        QVERIFY(window->converter()->isConverting());
+        window->activated();
+        QVERIFY2(mHost.panels.value(3).startsWith(QStringLiteral("Saving AVI File - ")),
+                 qPrintable(mHost.panels.value(3)));
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(mHost.panels.value(3), QStringLiteral("AVI File Saved - kept.AVI"));
+        window->activated();
+        QCOMPARE(mHost.panels.value(3), QString());
+    }
+
+    // Activation shows the window's file size in panel 2, or empties it when there is none.
+    void activationShowsTheFileSize_data()
+    {
+        QTest::addColumn<bool>("address");
+        QTest::newRow("file") << false;
+        QTest::newRow("web address") << true;
+    }
+
+    void activationShowsTheFileSize()
+    {
+        QFETCH(bool, address);
+        SilentLoopbackHttpServer server;
+        QVERIFY(server.start());
+        auto window = openWindow(address ? server.url(QStringLiteral("/clip.mkv")) : mClip);
+        mHost.panels[2] = QStringLiteral("another window's size");
+        window->activated();
+        QCOMPARE(mHost.panels.value(2),
+                 address ? QString()
+                         : QLocale(QLocale::English).toString(QFileInfo(mClip).size()) + " Bytes");
+    }
+
+    // A good clip opens in the background under the busy cursor, then plays.
+    void aGoodClipOpensAndPlays()
+    {
+        auto window = openWindow(mClip);
+        QVERIFY(window->player()->isOpening());
+        QCOMPARE(window->cursor().shape(), Qt::BusyCursor);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->player()->isOpening(), 15000);
+        QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+        QTRY_COMPARE_WITH_TIMEOUT(window->player()->state(), 3, 10000);
+    }
+
+    // The window shows at once while its file opens, with the busy cursor, and may be closed
+    // before the opening ends.
+    void closingWhileTheFileOpens()
+    {
+        SilentLoopbackHttpServer server;
+        QVERIFY(server.start());
+        QElapsedTimer clock;
+        clock.start();
+        auto window = openWindow(server.url(QStringLiteral("/clip.mkv")));
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(server.requested.contains(QStringLiteral("/clip.mkv")), 10000);
+        QCOMPARE(window->cursor().shape(), Qt::BusyCursor);
+        QCOMPARE(mHost.panels.value(2), QString()); // an address has no size
+        window.reset();
+        // Nothing arrives for the closed window.
+        QTest::qWait(300);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     void cdAudioWithoutADriveSaysSo()
     {
         mHost.fileIndex = 3;
         QString asked;
         answerNextMessageBox(QMessageBox::Ok, &asked);
         auto window = openWindow(mDir.filePath(QStringLiteral("Track04.cda")), true);
+        // The drive is looked for away from the interface thread, under the busy cursor.
+        QVERIFY2(asked.isEmpty(), qPrintable(asked));
+        QCOMPARE(window->cursor().shape(), Qt::BusyCursor);
         QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 15000);
+        QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
         QVERIFY2(asked.contains(QStringLiteral("CD")), qPrintable(asked));
         for (const char* name :
              {"PrevBtn", "NextBtn", "CaptureBtn", "MedMaxBtn", "MedBtnSave", "ReptBtn", "MuteBtn"})

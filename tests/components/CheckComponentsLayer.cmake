@@ -1,0 +1,23 @@
+# Fails when a file of src/components includes a header of a folder above it: every folder of
+# SOURCE_DIR but base and components.
+file(GLOB entries RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+set(higher "")
+foreach(entry IN LISTS entries)
+  if(IS_DIRECTORY "${SOURCE_DIR}/${entry}" AND NOT entry MATCHES "^(base|components)$")
+    list(APPEND higher "${entry}")
+  endif()
+endforeach()
+list(JOIN higher "|" folders)
+
+file(GLOB sources "${SOURCE_DIR}/components/*.h" "${SOURCE_DIR}/components/*.cpp")
+set(found "")
+foreach(source IN LISTS sources)
+  file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${folders})/")
+  foreach(line IN LISTS lines)
+    string(APPEND found "\n  ${source}: ${line}")
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "components/ includes files of the folders above it:${found}")
+endif()
+message(STATUS "components/ includes nothing of: ${higher}")
