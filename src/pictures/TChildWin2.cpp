@@ -497,6 +497,7 @@ void TChildWin2::startSelection(SelectionShape shape)
     cancelSelection();
     mSelectionOn = true;
     mShape = shape;
+    mView->setLeftButtonSelects(true);
 }
 
 void TChildWin2::cancelSelection()
@@ -505,6 +506,7 @@ void TChildWin2::cancelSelection()
     mSelection = cv::Mat();
     mImage2 = QImage();
     mView->setSelectionOutline({});
+    mView->setLeftButtonSelects(false);
 }
 
 void TChildWin2::selectArea(SelectionShape shape, QPoint down, QPoint up)
