@@ -1,7 +1,8 @@
 #pragma once
 
 // The main window's show handler and close handler, one enumerator per step, in the order they
-// run. Features that arrive later assign their step's work; the order never changes.
+// run. Features that arrive later assign their step's work; the order never changes. (Step 8,
+// which cleared the resize dialog's hand-over fields, is gone: the dialog returns its answer.)
 enum class StartupStep {
     MarkStartingUp,          // 1
     SetTitles,               // 2
@@ -10,7 +11,6 @@ enum class StartupStep {
     PlaceDefaultGeometry,    // 5
     ReadOptions,             // 6
     ApplyFilterAndFolder,    // 7
-    ClearResizeFields,       // 8
     ReadColorsAndFolderList, // 9
     ApplyStoredGeometry,     // 10
     CreateSubFolders,        // 11

@@ -266,12 +266,6 @@ void TMediaView1::defineStartupSteps()
         if (!mFolderPane->setFolder(mState.LastFolder))
             mFolderPane->setFolder(QDir::homePath());
     });
-    s.setStep(StartupStep::ClearResizeFields, [this] {
-        mGlobals.ResizeHeight = 0;
-        mGlobals.ResizeWidth = 0;
-        mGlobals.ResizePictureHeight = 0;
-        mGlobals.ResizePictureWidth = 0;
-    });
     s.setStep(StartupStep::ReadColorsAndFolderList, [this] {
         LoadColors(mGlobals.ProgramFolder + QLatin1String("/Colors.Ini"), mGlobals);
         ApplyColors();
@@ -305,9 +299,6 @@ void TMediaView1::defineStartupSteps()
     });
     s.setStep(StartupStep::ResetHandOverFields, [this] {
         TGlobals& g = mGlobals;
-        g.AdjustKind.clear();
-        g.AdjustValue1 = g.AdjustValue2 = g.AdjustValue3 = 0;
-        g.ResizeResample = true;
         g.PlayListPanelRight = false;
         g.FetchWindowOpen = g.FetchingPicture = false;
         g.Closing = g.OrganizerChanged = g.ActiveChildTagged = false;

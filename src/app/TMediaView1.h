@@ -72,6 +72,7 @@ public:
     int selectedFileIndex() const override { return mState.SelectedFileIndex; }
     void rememberFetchedAddress() override;
     bool execDialog(DialogId id) override;
+    QWidget* sharedDialog(DialogId id) override { return mDialogRegistry.dialog(id); }
     TStepSequence<StartupStep>& startupSequence() { return mStartup; }
     TStepSequence<CloseStep>& closeSequence() { return mClose; }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
 struct TGlobals;
 
 // What a child window may ask of the main window that holds it. The main window implements it;
@@ -38,4 +39,7 @@ public:
     virtual void rememberFetchedAddress() = 0;
     // Shows a dialog modally; false when that dialog does not exist.
     virtual bool execDialog(DialogId id) = 0;
+    // The dialog made once at start for `id`, for a window that asks its own questions through
+    // it (the caller casts it to its class); nullptr when that dialog does not exist.
+    virtual QWidget* sharedDialog(DialogId id) = 0;
 };

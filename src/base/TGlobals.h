@@ -8,7 +8,8 @@
 
 // The one program-wide state object. main() makes a single instance and hands it by reference
 // to every window; windows read and write its fields directly on the interface thread.
-// Only SearchRunning and Cancelled are shared with the folder search worker, hence atomic.
+// Only SearchRunning is shared with the folder search worker, hence atomic (the search's stop
+// flag is its own, in FindThread).
 struct TGlobals {
     // Identity and paths.
     QString ProgramFolder;  // data folder, no trailing "/"
@@ -16,7 +17,6 @@ struct TGlobals {
     QString ProgramTitle;
     QString CurrentFile;
     QString PrintFile;
-    std::atomic<bool> Cancelled{false};
     bool Closing = false;
 
     // Colour settings, in the order of Colors.Ini. Values are 0x00BBGGRR or a negative
@@ -99,15 +99,6 @@ struct TGlobals {
     bool ActiveChildTagged = false;
     bool FetchWindowOpen = false;
     bool FetchingPicture = false;
-    std::int32_t ResizeHeight = 0;
-    std::int32_t ResizeWidth = 0;
-    std::int32_t ResizePictureHeight = 0;
-    std::int32_t ResizePictureWidth = 0;
-    bool ResizeResample = true;
-    QString AdjustKind;
-    std::int32_t AdjustValue1 = 0;
-    std::int32_t AdjustValue2 = 0;
-    std::int32_t AdjustValue3 = 0;
     QString TextToFind;
     // Where the next "Find Next" of any document window starts (one place for all of them).
     int NextSearchStart = 0;

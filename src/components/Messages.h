@@ -10,3 +10,8 @@ void showInformation(QWidget* parent, const QString& text, const QString& captio
 // An error: the failing operation was abandoned.
 void showError(QWidget* parent, const QString& text, const QString& caption = QString());
 bool askYesNo(QWidget* parent, const QString& question, const QString& caption = QString());
+
+enum class TAnswer { Yes, No, Cancel };
+// Yes, No and Cancel; closing the box (Escape, the window frame) counts as Cancel.
+TAnswer askYesNoCancel(QWidget* parent, const QString& question,
+                       const QString& caption = QString());

@@ -37,3 +37,12 @@ std::optional<AdjustModeSettings> adjustModeSettings(const QString& kind)
     }
     return std::nullopt;
 }
+
+AdjustModeSettings adjustModeSettings(AdjustMode mode)
+{
+    for (const AdjustModeSettings& settings : kModes) {
+        if (settings.mode == mode)
+            return settings;
+    }
+    return kModes.front();
+}

@@ -20,29 +20,6 @@ AdjustValues previewValues(AdjustMode mode, int position, ColorChannel channel)
     return {};
 }
 
-AdjustValues handOverValues(std::optional<AdjustMode> mode, int position, ColorChannel channel,
-                            const AdjustValues& previous)
-{
-    if (mode == AdjustMode::StretchIntensity)
-        return previewValues(*mode, position, channel);
-    AdjustValues values = previous;
-    values.value1 = position;
-    switch (channel) {
-    case ColorChannel::Red:
-        values.value1 = position;
-        break;
-    case ColorChannel::Green:
-        values.value2 = position;
-        break;
-    case ColorChannel::Blue:
-        values.value3 = position;
-        break;
-    case ColorChannel::All:
-        break;
-    }
-    return values;
-}
-
 ImageResult applyAdjustment(const QImage& picture, AdjustMode mode, const AdjustValues& values,
                             const QColor& fill, const cv::Mat& mask)
 {

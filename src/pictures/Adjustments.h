@@ -8,11 +8,9 @@
 
 #include <opencv2/core/mat.hpp>
 
-#include <optional>
-
-// The values an adjustment hands from the adjustment prompt to the picture window
-// (TGlobals::AdjustValue1 to AdjustValue3), and the one function that applies them, used for
-// the prompt's preview and for the picture itself so that both always agree. Widget-free.
+// The values of an adjustment, which the adjustment prompt shows in its preview and hands back to
+// the picture window, and the one function that applies them, used for the prompt's preview and
+// for the picture itself so that both always agree. Widget-free.
 
 // The colour channel chosen for STRETCH INTENSITY. All is the prompt's item "RBG".
 enum class ColorChannel {
@@ -30,19 +28,10 @@ struct AdjustValues {
     friend bool operator==(const AdjustValues&, const AdjustValues&) = default;
 };
 
-// The values the prompt shows in its preview at track bar `position`: {position, 0, 0} for every
-// mode but STRETCH INTENSITY, which changes only the chosen channel ({position, 0, 0},
+// The values at track bar `position`, shown in the preview and handed back by OK: {position, 0, 0}
+// for every mode but STRETCH INTENSITY, which changes only the chosen channel ({position, 0, 0},
 // {0, position, 0} or {0, 0, position}) and nothing at all for All.
 AdjustValues previewValues(AdjustMode mode, int position, ColorChannel channel);
-
-// The values OK hands over, starting from those stored before (`previous`).
-// STRETCH INTENSITY: exactly previewValues(), so the picture gets what the preview showed (the
-// channels not chosen, and all three for All, get 0 and stay as they are).
-// Any other mode, or no mode (`mode` empty): value1 := position; then, by the chosen channel,
-// Red sets value1, Green value2 and Blue value3 to the position, All sets nothing. Only value1
-// matters to those modes.
-AdjustValues handOverValues(std::optional<AdjustMode> mode, int position, ColorChannel channel,
-                            const AdjustValues& previous);
 
 // Applies an adjustment to `picture` with the values handed over:
 //   Contrast          adjustContrast(value1)

@@ -9,7 +9,7 @@
 // denominator is 0 or the result does not fit in an int.
 std::optional<int> scaleSide(int value, int numerator, int denominator);
 
-// The sizes the resize dialog starts from (TGlobals::ResizePicture* and Resize*).
+// The sizes the resize dialog starts from.
 struct ResizeSizes {
     int pictureWidth = 0; // the picture as opened
     int pictureHeight = 0;

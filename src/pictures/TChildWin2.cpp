@@ -8,11 +8,15 @@
 #include "components/ColorValue.h"
 #include "components/Messages.h"
 #include "components/TColorRule.h"
+#include "pictures/Adjustments.h"
 #include "pictures/ImageOperations.h"
 #include "pictures/PictureFetcher.h"
+#include "pictures/PicturePool.h"
 #include "pictures/PictureReader.h"
 #include "pictures/PictureWriter.h"
+#include "pictures/TImagPrmpt1.h"
 #include "pictures/TPictureView.h"
+#include "pictures/TReSize1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,12 +28,16 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
-#include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <type_traits>
 
 namespace
 {
@@ -62,10 +70,30 @@ QPainterPath outlineOf(const cv::Mat& mask)
     return path.simplified();
 }
 
+// `picture` with `pasted`, scaled to the bounding rectangle of `mask`, put in where `mask`
+// selects. Any thread.
+QImage pasteIntoSelection(const QImage& picture, const QImage& pasted, const cv::Mat& mask)
+{
+    const QRect area = selectionBounds(mask);
+    const QImage scaled =
+        pasted.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
+    QImage result = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        const uchar* maskRow = mask.ptr<uchar>(area.top() + y) + area.left();
+        const auto* from = reinterpret_cast<const QRgb*>(scaled.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(result.scanLine(area.top() + y)) + area.left();
+        for (int x = 0; x < area.width(); ++x) {
+            if (maskRow[x])
+                to[x] = from[x];
+        }
+    }
+    return result;
+}
+
 } // namespace
 
-TChildWin2::TChildWin2(TChildWindowHost& host, const TChildWindowRequest& request,
-                       QWidget* parent)
+TChildWin2::TChildWin2(TChildWindowHost& host, const TChildWindowRequest& request, QWidget* parent)
     : QWidget(parent), mHost(host), mView(new TPictureView(this)), mToolBar(new QToolBar(this)),
       mAlbumPanel(new QWidget(this)), mFromInternet(request.fromInternet),
       mFileSize(FileSizeOf(request.file))
@@ -126,6 +154,7 @@ QAction* TChildWin2::addCommand(QMenu* menu, const char* objectName, const QStri
         QAction* tool = mToolBar->addAction(toolCaption);
         tool->setObjectName(QLatin1String(toolName));
         tool->setEnabled(action->isEnabled());
+        connect(action, &QAction::enabledChanged, tool, &QAction::setEnabled);
         connect(tool, &QAction::triggered, action, &QAction::trigger);
     }
     return action;
@@ -139,15 +168,21 @@ void TChildWin2::buildCommands()
     auto* color = new QMenu(tr("&Color"), this);
     auto* help = new QMenu(tr("&Help"), this);
     mMenus = {edit, view, image, color, help};
-    TGlobals& g = mHost.globals();
     const auto op = [this](Operation operation, bool onSelection = true) {
         return [this, operation = std::move(operation), onSelection] {
             apply(operation, onSelection);
         };
     };
+    // The prompted adjustments: the prompt asks for the values, applyAdjustment() uses them.
+    const auto prompted = [this](AdjustMode mode) {
+        return [this, mode] {
+            adjust(mode);
+        };
+    };
 
+    // Normal shows the picture at 100 %; ZoomPercent stays for the next Zoom.
     addCommand(
-        view, "mnuNormal1", tr("Normal"), "Ctrl+L", [this] { mView->showNormal(mZoomPercent); },
+        view, "mnuNormal1", tr("Normal"), "Ctrl+L", [this] { mView->showNormal(100); },
         "TNormalBtn", tr("Normal"));
     addCommand(
         view, "mnuStretched1", tr("Stretched"), "Ctrl+H", [this] { mView->setAutoStretch(true); },
@@ -169,18 +204,8 @@ void TChildWin2::buildCommands()
                    return flipPicture(p, FlipDirection::Horizontal, m);
                }),
                "TReverseBtn", tr("Reverse"));
-    addCommand(
-        image, "mnuRotateImage1", tr("Rotate Image"), "Ctrl+F3",
-        [this, &g] {
-            adjust(QStringLiteral("ROTATE"), [this, &g]() -> Operation {
-                const QColor fill = colorFromValue(g.PictureBackColor, QApplication::palette());
-                const int degrees = g.AdjustValue1;
-                return [fill, degrees](const QImage& p, const cv::Mat&) {
-                    return rotatePicture(p, degrees, fill);
-                };
-            });
-        },
-        "TRotateBtn", tr("Rotate"));
+    addCommand(image, "mnuRotateImage1", tr("Rotate Image"), "Ctrl+F3",
+               prompted(AdjustMode::Rotate), "TRotateBtn", tr("Rotate"));
     addCommand(image, "mnuApplyWavetoImage1", tr("Apply Wave to Image"), "Ctrl+F4",
                op([](const QImage& p, const cv::Mat& m) { return applyWave(p, {}, m); }));
     addCommand(
@@ -212,61 +237,29 @@ void TChildWin2::buildCommands()
     addCommand(color, "mnuBrightness1", tr("Brightness"), {},
                op([](const QImage& p, const cv::Mat& m) { return brightenPicture(p, m); }),
                "TBrightness", tr("Brightness"));
-    // The prompted adjustments: the prompt stores its values, the operation uses them.
-    const auto prompted = [this, &g](const char* kind, auto make) {
-        return [this, &g, kind, make] {
-            adjust(QLatin1String(kind), [&g, make]() -> Operation { return make(g); });
-        };
-    };
-    addCommand(color, "mnuContrast1", tr("Contrast"), {},
-               prompted("CONTRAST",
-                        [](const TGlobals& v) -> Operation {
-                            return [c = v.AdjustValue1](const QImage& p, const cv::Mat& m) {
-                                return adjustContrast(p, c, m);
-                            };
-                        }),
+    addCommand(color, "mnuContrast1", tr("Contrast"), {}, prompted(AdjustMode::Contrast),
                "TContrastBtn", tr("Contrast"));
-    addCommand(color, "mnuHue1", tr("Hue"), {},
-               prompted("HUE",
-                        [](const TGlobals& v) -> Operation {
-                            return [h = v.AdjustValue1](const QImage& p, const cv::Mat& m) {
-                                return adjustHsl(p, h, 0, 0, m);
-                            };
-                        }),
-               "THueBtn", tr("Hue"));
-    addCommand(color, "mnuSaturation1", tr("Saturation"), {},
-               prompted("SATURATION", [](const TGlobals& v) -> Operation {
-                   return [s = v.AdjustValue1](const QImage& p, const cv::Mat& m) {
-                       return adjustHsl(p, 0, s, 0, m);
-                   };
-               }));
-    addCommand(color, "mnuLuminosity1", tr("Luminosity"), {},
-               prompted("LUMINOSITY", [](const TGlobals& v) -> Operation {
-                   return [l = v.AdjustValue1](const QImage& p, const cv::Mat& m) {
-                       return adjustHsl(p, 0, 0, l, m);
-                   };
-               }));
+    addCommand(color, "mnuHue1", tr("Hue"), {}, prompted(AdjustMode::Hue), "THueBtn", tr("Hue"));
+    addCommand(color, "mnuSaturation1", tr("Saturation"), {}, prompted(AdjustMode::Saturation));
+    addCommand(color, "mnuLuminosity1", tr("Luminosity"), {}, prompted(AdjustMode::Luminosity));
     addCommand(color, "mnuStretchIntensity1", tr("Stretch Intensity"), {},
-               prompted("STRETCH INTENSITY", [](const TGlobals& v) -> Operation {
-                   return [r = v.AdjustValue1, gr = v.AdjustValue2,
-                           b = v.AdjustValue3](const QImage& p, const cv::Mat& m) {
-                       return stretchIntensity(p, r, gr, b, m);
-                   };
-               }));
+               prompted(AdjustMode::StretchIntensity));
     addCommand(color, "mnuGammaCorrect1", tr("Gamma Correct"), {},
-               prompted("GAMMA CORRECT", [](const TGlobals& v) -> Operation {
-                   return [gamma = v.AdjustValue1](const QImage& p, const cv::Mat& m) {
-                       return gammaCorrect(p, gamma, m);
-                   };
-               }));
+               prompted(AdjustMode::GammaCorrect));
     addCommand(color, "mnuGrayScale1", tr("Gray Scale"), {},
                op([](const QImage& p, const cv::Mat& m) { return convertToGray(p, m); }));
 
     addCommand(edit, "Copy1", tr("Copy"), "Ctrl+C", [this] { copyPicture(); });
-    addCommand(edit, "Paste1", tr("Paste"), "Ctrl+V", [this] { pastePicture(); });
-    addCommand(
+    mWorkCommands << addCommand(edit, "Paste1", tr("Paste"), "Ctrl+V", [this] { pastePicture(); });
+    mWorkCommands << addCommand(
         edit, "Undo1", tr("&Undo"), "Ctrl+U", [this] { undo(); }, "TUndoBtn", tr("Undo"));
-    addCommand(edit, "CropImage1", tr("Crop Image"), "Ctrl+G", [this] { crop(); });
+    mWorkCommands << addCommand(edit, "CropImage1", tr("Crop Image"), "Ctrl+G", [this] { crop(); });
+    for (const QMenu* menu : {image, color}) {
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                mWorkCommands << action;
+        }
+    }
     edit->addSeparator();
     const std::array shapes{
         std::tuple{"SelectAreaRectangle1", tr("Select Area Rectangle"), "Ctrl+Alt+R",
@@ -342,6 +335,40 @@ void TChildWin2::applyColors()
     setPalette(palette);
 }
 
+template <typename Work, typename Done> void TChildWin2::startWork(Work work, Done done)
+{
+    using Result = std::invoke_result_t<Work>;
+    // One job at a time; the commands that start one are disabled meanwhile.
+    if (mBusy)
+        return;
+    setBusy(true);
+    auto* watcher = new QFutureWatcher<Result>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        setBusy(false);
+        if (mClosed)
+            return;
+        const Result result = watcher->result();
+        // `done` may ask the user, and the window may be closed while it does.
+        const QPointer<TChildWin2> self(this);
+        done(result);
+        if (self && !mBusy)
+            emit workFinished();
+    });
+    watcher->setFuture(QtConcurrent::run(&picturePool(), std::move(work)));
+}
+
+void TChildWin2::setBusy(bool busy)
+{
+    mBusy = busy;
+    for (QAction* command : std::as_const(mWorkCommands))
+        command->setEnabled(!busy);
+    if (busy)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
 void TChildWin2::startLoading()
 {
     const QString file = windowTitle();
@@ -351,90 +378,124 @@ void TChildWin2::startLoading()
         mFetcher->fetch(QUrl(file));
         return;
     }
-    auto* watcher = new QFutureWatcher<TPictureReadResult>(this);
-    connect(watcher, &QFutureWatcher<TPictureReadResult>::finished, this, [this, watcher] {
-        takePicture(watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(QtConcurrent::run([file] { return readPicture(file); }));
+    startWork([file] { return readPicture(file); },
+              [this](const TPictureReadResult& result) { takePicture(result); });
 }
 
 void TChildWin2::takePicture(const TPictureReadResult& result)
 {
     // A picture that cannot be read leaves the window empty, without a message.
     mView->setPicture(result.image);
-    TGlobals& g = mHost.globals();
-    g.ResizeHeight = g.ResizePictureHeight = result.image.height();
-    g.ResizeWidth = g.ResizePictureWidth = result.image.width();
+    mOpenedSize = mResizeSize = result.image.size();
     emit pictureLoaded();
+}
+
+void TChildWin2::showStatus()
+{
+    mHost.setStatusPanelWidths({200, 100, 100, 200, 125});
+    mHost.setStatusText(0, fileNamePart(windowTitle()));
+    // A file without a size empties the panel rather than leave another file's size there.
+    mHost.setStatusText(2, mFileSize >= 1 ? fileSizeText(mFileSize) : QString());
+    mHost.setStatusText(3, QString());
 }
 
 void TChildWin2::activated()
 {
-    mHost.setStatusPanelWidths({200, 100, 100, 200, 125});
-    mHost.setStatusText(0, fileNamePart(windowTitle()));
-    if (mFileSize >= 1)
-        mHost.setStatusText(2, fileSizeText(mFileSize));
+    showStatus();
     mHost.setLastViewedFile(windowTitle());
 }
 
-void TChildWin2::apply(const Operation& operation, bool onSelection)
+void TChildWin2::showChangedPicture(const QImage& image)
+{
+    mView->setPicture(image);
+    // A selection does not survive a change of the picture's size (rotate, crop, resize).
+    if (!mSelection.empty() && image.size() != QSize(mSelection.cols, mSelection.rows))
+        cancelSelection();
+}
+
+void TChildWin2::apply(Operation operation, bool onSelection)
 {
     if (picture().isNull())
         return;
+    const QImage source = picture();
     const cv::Mat mask = onSelection && mSelectionOn ? mSelection : cv::Mat();
-    const ImageResult result = operation(picture(), mask);
-    if (!result.ok()) {
-        showInformation(this, imageErrorText(result.error));
-        return;
-    }
-    mView->setPicture(result.image);
-    // A selection does not survive a change of the picture's size (rotate, crop, resize).
-    if (!mSelection.empty() && result.image.size() != QSize(mSelection.cols, mSelection.rows))
-        cancelSelection();
-    mModified = true;
+    startWork([source, mask, operation = std::move(operation)] { return operation(source, mask); },
+              [this](const ImageResult& result) {
+                  if (!result.ok()) {
+                      showInformation(this, imageErrorText(result.error));
+                      return;
+                  }
+                  showChangedPicture(result.image);
+                  mModified = true;
+              });
 }
 
-void TChildWin2::adjust(const QString& kind, const std::function<Operation()>& operationFromValues)
+void TChildWin2::adjust(AdjustMode mode)
 {
-    TGlobals& g = mHost.globals();
-    g.AdjustKind = kind;
-    const QString preview = g.ProgramFolder + QLatin1String("/a.jpg");
-    QFile::remove(preview);
-    const QImage source = mSelectionOn && !mImage2.isNull() ? mImage2 : picture();
-    writePicture(source, preview, g.JpegQuality);
-    g.CurrentFile = windowTitle();
-    if (!mHost.execDialog(DialogId::PictureAdjust) || g.Cancelled)
+    const QPointer<TImagPrmpt1> prompt =
+        qobject_cast<TImagPrmpt1*>(mHost.sharedDialog(DialogId::PictureAdjust));
+    if (!prompt)
         return;
-    apply(operationFromValues());
+    const TGlobals& g = mHost.globals();
+    const QString preview = g.ProgramFolder + QLatin1String("/a.jpg");
+    const QImage source = mSelectionOn && !mImage2.isNull() ? mImage2 : picture();
+    const int quality = g.JpegQuality;
+    // The prompt shows the picture (or the selected area) from the file; a file that cannot be
+    // written leaves its preview empty.
+    startWork(
+        [source, preview, quality] {
+            QFile::remove(preview);
+            return writePicture(source, preview, quality).ok();
+        },
+        [this, prompt, mode, preview](bool) {
+            if (!prompt)
+                return;
+            const QPointer<TChildWin2> self(this);
+            const std::optional<AdjustValues> values = prompt->ask(mode, preview, windowTitle());
+            if (!self || !values)
+                return;
+            const QColor fill =
+                colorFromValue(mHost.globals().PictureBackColor, QApplication::palette());
+            apply([mode, values = *values, fill](const QImage& p, const cv::Mat& m) {
+                return applyAdjustment(p, mode, values, fill, m);
+            });
+        });
 }
 
 void TChildWin2::resizePicture()
 {
-    TGlobals& g = mHost.globals();
-    if (!mHost.execDialog(DialogId::Resize) || g.Cancelled)
+    auto* dialog = qobject_cast<TReSize1*>(mHost.sharedDialog(DialogId::Resize));
+    if (!dialog)
         return;
-    const QSize size(g.ResizeWidth, g.ResizeHeight);
-    const QColor fill = colorFromValue(g.PictureBackColor, QApplication::palette());
-    const bool resample = g.ResizeResample;
+    const QPointer<TChildWin2> self(this);
+    const std::optional<TResizeChoice> choice = dialog->ask(mResizeSize, mOpenedSize);
+    if (!self || !choice)
+        return;
+    mResizeSize = choice->size;
+    const QColor fill = colorFromValue(mHost.globals().PictureBackColor, QApplication::palette());
     apply(
-        [size, fill, resample](const QImage& p, const cv::Mat&) {
-            return resample ? resamplePicture(p, size) : resizeCanvas(p, size, fill);
+        [choice = *choice, fill](const QImage& p, const cv::Mat&) {
+            return choice.resample ? resamplePicture(p, choice.size)
+                                   : resizeCanvas(p, choice.size, fill);
         },
         false);
 }
 
 void TChildWin2::fillArea()
 {
+    const QPointer<TChildWin2> self(this);
     const QColor chosen = QColorDialog::getColor(Qt::white, this);
-    if (!chosen.isValid())
+    if (!self || !chosen.isValid())
         return;
     apply([chosen](const QImage& p, const cv::Mat& m) { return fillPicture(p, chosen, m); });
 }
 
 void TChildWin2::countColors()
 {
-    showInformation(this, colorCountText(picture()), mHost.globals().ProgramTitle);
+    const QImage source = picture();
+    startWork(
+        [source] { return colorCountText(source); },
+        [this](const QString& text) { showInformation(this, text, mHost.globals().ProgramTitle); });
 }
 
 void TChildWin2::copyPicture()
@@ -452,30 +513,26 @@ void TChildWin2::pastePicture()
     if (pasted.isNull())
         return;
     if (!mSelectionOn || mSelection.empty()) {
-        mView->setPicture(pasted.convertToFormat(QImage::Format_RGB32));
+        // The whole picture is replaced; that alone is no change to save.
+        startWork([pasted] { return pasted.convertToFormat(QImage::Format_RGB32); },
+                  [this](const QImage& image) { showChangedPicture(image); });
         return;
     }
-    const QRect area = selectionBounds(mSelection);
-    const QImage scaled =
-        pasted.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_RGB32);
-    QImage result = picture().convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < area.height(); ++y) {
-        const uchar* maskRow = mSelection.ptr<uchar>(area.top() + y);
-        for (int x = 0; x < area.width(); ++x) {
-            if (maskRow[area.left() + x])
-                result.setPixel(area.left() + x, area.top() + y, scaled.pixel(x, y));
-        }
-    }
-    mView->setPicture(result);
-    mModified = true;
+    const QImage source = picture();
+    const cv::Mat mask = mSelection;
+    startWork([source, pasted, mask] { return pasteIntoSelection(source, pasted, mask); },
+              [this](const QImage& image) {
+                  showChangedPicture(image);
+                  mModified = true;
+              });
 }
 
 void TChildWin2::undo()
 {
-    // Reloads the file as stored; edits are dropped, Modified stays as it was.
-    const TPictureReadResult result = readPicture(windowTitle());
-    mView->setPicture(result.image);
+    // Reads the file as stored; edits are dropped, Modified stays as it was.
+    const QString file = windowTitle();
+    startWork([file] { return readPicture(file); },
+              [this](const TPictureReadResult& result) { showChangedPicture(result.image); });
 }
 
 void TChildWin2::crop()
@@ -497,6 +554,7 @@ void TChildWin2::startSelection(SelectionShape shape)
     cancelSelection();
     mSelectionOn = true;
     mShape = shape;
+    mView->setLeftButtonSelects(true);
 }
 
 void TChildWin2::cancelSelection()
@@ -505,6 +563,7 @@ void TChildWin2::cancelSelection()
     mSelection = cv::Mat();
     mImage2 = QImage();
     mView->setSelectionOutline({});
+    mView->setLeftButtonSelects(false);
 }
 
 void TChildWin2::selectArea(SelectionShape shape, QPoint down, QPoint up)
@@ -550,19 +609,18 @@ void TChildWin2::mouseReleased(QPoint, Qt::MouseButton button)
     QImage copy = picture().copy(area).convertToFormat(QImage::Format_RGB32);
     const QRgb back = mView->background().rgb();
     for (int y = 0; y < copy.height(); ++y) {
-        const uchar* maskRow = mSelection.ptr<uchar>(area.top() + y);
+        const uchar* maskRow = mSelection.ptr<uchar>(area.top() + y) + area.left();
+        auto* row = reinterpret_cast<QRgb*>(copy.scanLine(y));
         for (int x = 0; x < copy.width(); ++x) {
-            if (!maskRow[area.left() + x])
-                copy.setPixel(x, y, back);
+            if (!maskRow[x])
+                row[x] = back;
         }
     }
     mImage2 = copy;
-    TGlobals& g = mHost.globals();
-    g.ResizeHeight = copy.height();
-    g.ResizeWidth = copy.width();
+    mResizeSize = copy.size();
 }
 
-void TChildWin2::saveAs()
+bool TChildWin2::saveAs()
 {
     QFileDialog dialog(this, tr("Save File As"), QFileInfo(windowTitle()).absolutePath());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -571,11 +629,11 @@ void TChildWin2::saveAs()
     dialog.setNameFilters(filters);
     dialog.selectFile(windowTitle());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
+        return false;
     const QString name = dialog.selectedFiles().constFirst();
     if (name.trimmed().isEmpty())
-        return;
-    saveTo(name, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+        return false;
+    return saveTo(name, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
 }
 
 bool TChildWin2::saveTo(const QString& name, int format)
@@ -591,13 +649,46 @@ bool TChildWin2::saveTo(const QString& name, int format)
         showInformation(this, written.error);
         return false;
     }
+    // From now on the window shows the file just written: a later close or Undo is about it.
+    setWindowTitle(target);
+    mHost.setLastViewedFile(target);
+    mModified = false;
+    mFileSize = FileSizeOf(target);
+    const auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (frame && frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame)
+        showStatus();
     return true;
+}
+
+bool TChildWin2::offerToSave()
+{
+    if (!mModified)
+        return true;
+    switch (askYesNoCancel(this,
+                           QStringLiteral("Do You want to Save File - %1?").arg(windowTitle()),
+                           mHost.globals().ProgramTitle)) {
+    case TAnswer::Yes:
+        return saveAs();
+    case TAnswer::No:
+        return true;
+    case TAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool TChildWin2::closeQuery()
+{
+    return offerToSave();
 }
 
 void TChildWin2::closeEvent(QCloseEvent* event)
 {
-    if (mModified &&
-        askYesNo(this, QStringLiteral("Do You want to Save File - %1?").arg(windowTitle())))
-        saveAs();
+    // When the program closes, closeQuery() has asked already.
+    if (!mHost.globals().Closing && !offerToSave()) {
+        event->ignore();
+        return;
+    }
+    mClosed = true;
     event->accept();
 }

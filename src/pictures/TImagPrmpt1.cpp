@@ -2,6 +2,7 @@
 
 #include "components/ColorValue.h"
 #include "components/TColorRule.h"
+#include "pictures/PicturePool.h"
 #include "pictures/PictureReader.h"
 #include "pictures/PreviewSource.h"
 #include "pictures/ResizeArithmetic.h"
@@ -27,7 +28,6 @@ namespace
 {
 
 const QLatin1String kHelpPage("viewing images and pictures.htm");
-const QLatin1String kPreviewFile("/a.jpg");
 
 // Geometry of the controls, in pixels: the preview, the track bar and the channel group are
 // 40 pixels in from both sides; the preview is the dialog less 80 wide and less 260 high.
@@ -164,6 +164,20 @@ void TImagPrmpt1::resizeEvent(QResizeEvent* event)
     placeControls();
 }
 
+std::optional<AdjustValues> TImagPrmpt1::ask(AdjustMode mode, const QString& previewFile,
+                                             const QString& path)
+{
+    if (isVisible())
+        return std::nullopt;
+    mMode = mode;
+    mPreviewFile = previewFile;
+    mPath = path;
+    mAnswer.reset();
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return mAnswer;
+}
+
 ColorChannel TImagPrmpt1::channel() const
 {
     const int id = mChannels->checkedId();
@@ -178,9 +192,8 @@ void TImagPrmpt1::showEvent(QShowEvent* event)
         return;
     resize(kShownSize, kShownSize);
     mTrackBarSuppressed = true;
-    mGlobals.Cancelled = false;
     applyColors();
-    mLabel1->setText(mGlobals.CurrentFile);
+    mLabel1->setText(mPath);
     mRdColor->hide();
     applyMode();
     loadPicture();
@@ -208,15 +221,10 @@ void TImagPrmpt1::applyColors()
 
 void TImagPrmpt1::applyMode()
 {
-    const std::optional<AdjustModeSettings> settings = adjustModeSettings(mGlobals.AdjustKind);
-    if (!settings) {
-        mMode.reset();
-        return;
-    }
-    mMode = settings->mode;
-    setWindowTitle(tr(settings->caption));
-    mTrackBar1->setRange(settings->minimum, settings->maximum);
-    mTrackBar1->setTickInterval(settings->tickInterval);
+    const AdjustModeSettings settings = adjustModeSettings(mMode);
+    setWindowTitle(tr(settings.caption));
+    mTrackBar1->setRange(settings.minimum, settings.maximum);
+    mTrackBar1->setTickInterval(settings.tickInterval);
     mTrackBar1->setValue(0);
     if (mMode == AdjustMode::StretchIntensity)
         mRdColor->show();
@@ -228,7 +236,7 @@ void TImagPrmpt1::loadPicture()
     mLoaded = QImage();
     mSource = QImage();
     mImage2->setPicture(QImage());
-    const QString path = mGlobals.ProgramFolder + kPreviewFile;
+    const QString path = mPreviewFile;
     auto* watcher = new QFutureWatcher<TPictureReadResult>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
@@ -239,7 +247,7 @@ void TImagPrmpt1::loadPicture()
         rebuildSource();
         refreshPreview();
     });
-    watcher->setFuture(QtConcurrent::run([path] { return readPicture(path); }));
+    watcher->setFuture(QtConcurrent::run(&picturePool(), [path] { return readPicture(path); }));
 }
 
 void TImagPrmpt1::rebuildSource()
@@ -251,13 +259,13 @@ void TImagPrmpt1::rebuildSource()
 
 void TImagPrmpt1::refreshPreview()
 {
-    if (mSource.isNull() || !mMode) {
+    if (mSource.isNull()) {
         mImage2->setPicture(mSource);
         return;
     }
     const QColor fill = colorFromValue(mGlobals.PictureBackColor, QApplication::palette());
-    const ImageResult result = applyAdjustment(
-        mSource, *mMode, previewValues(*mMode, mTrackBar1->value(), channel()), fill);
+    const ImageResult result =
+        applyAdjustment(mSource, mMode, previewValues(mMode, mTrackBar1->value(), channel()), fill);
     // Should the operation fail (memory), the preview shows the picture unchanged.
     mImage2->setPicture(result.ok() ? result.image : mSource);
 }
@@ -271,18 +279,6 @@ void TImagPrmpt1::toggleFit()
 
 void TImagPrmpt1::confirm()
 {
-    mGlobals.Cancelled = false;
-    const AdjustValues previous{mGlobals.AdjustValue1, mGlobals.AdjustValue2,
-                                mGlobals.AdjustValue3};
-    const AdjustValues values = handOverValues(mMode, mTrackBar1->value(), channel(), previous);
-    mGlobals.AdjustValue1 = values.value1;
-    mGlobals.AdjustValue2 = values.value2;
-    mGlobals.AdjustValue3 = values.value3;
+    mAnswer = previewValues(mMode, mTrackBar1->value(), channel());
     accept();
-}
-
-void TImagPrmpt1::reject()
-{
-    mGlobals.Cancelled = true;
-    QDialog::reject();
 }

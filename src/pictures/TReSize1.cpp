@@ -100,34 +100,37 @@ void TReSize1::buildControls()
     layout->addLayout(buttons);
 }
 
+std::optional<TResizeChoice> TReSize1::ask(QSize current, QSize picture)
+{
+    if (isVisible())
+        return std::nullopt;
+    mSizes = {picture.width(), picture.height(), current.width(), current.height()};
+    mAnswer.reset();
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return mAnswer;
+}
+
 void TReSize1::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Restoring a minimised window is no new showing.
     if (event->spontaneous())
         return;
-    mGlobals.ResizeResample = true;
     {
         // Fields that cut a larger picture's size down to kMaxSide would distort it on OK.
-        const int largest = std::max({kMaxSide, mGlobals.ResizeHeight, mGlobals.ResizeWidth,
-                                      mGlobals.ResizePictureHeight, mGlobals.ResizePictureWidth});
+        const int largest = std::max({kMaxSide, mSizes.currentHeight, mSizes.currentWidth,
+                                      mSizes.pictureHeight, mSizes.pictureWidth});
         const QScopedValueRollback guard(mGuard, true);
         mSpinHeight1->setMaximum(largest);
         mSpinWidth1->setMaximum(largest);
     }
     // The change rules answer these two as they would the user's typing; the second rule gives
     // the height back from the width and the current size, so both fields end as handed over.
-    mSpinHeight1->setValue(mGlobals.ResizeHeight);
-    mSpinWidth1->setValue(mGlobals.ResizeWidth);
+    mSpinHeight1->setValue(mSizes.currentHeight);
+    mSpinWidth1->setValue(mSizes.currentWidth);
     TColorRule(mGlobals).applyToTree(this);
     mGuard = false;
-    mGlobals.Cancelled = false;
-}
-
-ResizeSizes TReSize1::sizes() const
-{
-    return {mGlobals.ResizePictureWidth, mGlobals.ResizePictureHeight, mGlobals.ResizeWidth,
-            mGlobals.ResizeHeight};
 }
 
 void TReSize1::heightChanged(int height)
@@ -138,7 +141,7 @@ void TReSize1::heightChanged(int height)
     if (!mChkAspect->isChecked())
         return;
     // No height to take the proportions from: the width stays as it is.
-    if (const std::optional<int> width = widthKeepingAspect(height, sizes()))
+    if (const std::optional<int> width = widthKeepingAspect(height, mSizes))
         mSpinWidth1->setValue(*width);
 }
 
@@ -149,7 +152,7 @@ void TReSize1::widthChanged(int width)
     const QScopedValueRollback guard(mGuard, true);
     if (!mChkAspect->isChecked())
         return;
-    if (const std::optional<int> height = heightKeepingAspect(width, sizes()))
+    if (const std::optional<int> height = heightKeepingAspect(width, mSizes))
         mSpinHeight1->setValue(*height);
 }
 
@@ -158,15 +161,7 @@ void TReSize1::accept()
     // A value typed but not yet taken by the field counts.
     mSpinHeight1->interpretText();
     mSpinWidth1->interpretText();
-    mGlobals.ResizeHeight = mSpinHeight1->value();
-    mGlobals.ResizeWidth = mSpinWidth1->value();
-    mGlobals.Cancelled = false;
-    mGlobals.ResizeResample = mChkResample->isChecked();
+    mAnswer = TResizeChoice{QSize(mSpinWidth1->value(), mSpinHeight1->value()),
+                            mChkResample->isChecked()};
     QDialog::accept();
-}
-
-void TReSize1::reject()
-{
-    mGlobals.Cancelled = true;
-    QDialog::reject();
 }

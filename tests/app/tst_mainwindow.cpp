@@ -160,7 +160,6 @@ private slots:
         QCOMPARE(mGlobals->LastFilterIndex, 37);
         QCOMPARE(mGlobals->MediaVolume, -600);
         QCOMPARE(window.state().SearchPattern, QStringLiteral("*.JPG"));
-        QVERIFY(mGlobals->ResizeResample);
         for (const char* folder : {"Pictures", "Help", "BackUpOrganizer"})
             QVERIFY2(QFileInfo(dataPath(QLatin1String(folder))).isDir(), folder);
         QCOMPARE(window.statusPanels()->panelWidth(3), 250);

@@ -28,6 +28,7 @@ public:
     QList<int> tipTopics; // TipTopic at each showTips()
     bool dialogsExist = false;
     std::function<void()> onDialog;
+    QMap<DialogId, QWidget*> dialogs; // what sharedDialog() hands out
 
     TGlobals& globals() override { return g; }
     void setMainWindowCaption(const QString& caption) override { mainCaption = caption; }
@@ -47,4 +48,5 @@ public:
             onDialog();
         return dialogsExist;
     }
+    QWidget* sharedDialog(DialogId id) override { return dialogs.value(id); }
 };

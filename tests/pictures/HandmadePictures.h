@@ -1,9 +1,9 @@
 #pragma once
 
 // Picture files built byte by byte, for kinds that no installed library writes (Dr. Halo CUT,
-// WordPerfect WPG, Alias RLA, Windows metafile, DOS EPS with a preview, animated cursor) and for
-// files no honest writer makes (a PNG declaring a huge size). Each builds the sample picture of
-// PictureSamples.h, or as close as the kind allows.
+// WordPerfect WPG, Alias RLA, Windows metafile, DOS EPS with a preview, animated cursor, Palm
+// bitmaps in colour) and for files no honest writer makes (a PNG declaring a huge size). Each
+// builds the sample picture of PictureSamples.h, or as close as the kind allows.
 
 #include "PictureSamples.h"
 
@@ -325,6 +325,61 @@ inline QByteArray ani(const QByteArray& icon)
     const QByteArray body = QByteArray("ACON") + riffChunk("anih", header) +
                             riffChunk("LIST", QByteArray("fram") + riffChunk("icon", icon));
     return riffChunk("RIFF", body);
+}
+
+// Palm bitmap, version 2, uncompressed: the 16-byte header (size, bytes per row, flags, bits per
+// pixel, version, no next depth, no transparent index, no compression), then what the flags
+// announce, then the rows.
+inline QByteArray palmHeader(int bytesPerRow, quint16 flags, int bitsPerPixel)
+{
+    QByteArray out;
+    be16(out, samples::kWidth);
+    be16(out, samples::kHeight);
+    be16(out, quint16(bytesPerRow));
+    be16(out, flags);
+    out.append(char(bitsPerPixel)).append(char(2));
+    be16(out, 0);
+    out.append(char(0)).append(char(0xFF));
+    be16(out, 0);
+    return out;
+}
+
+// 16-bit direct colour (5 bits red, 6 green, 5 blue): the sample's colours keep their values.
+inline QByteArray palmDirectColour()
+{
+    constexpr quint16 kDirectColour = 0x0400;
+    QByteArray out = palmHeader(samples::kWidth * 2, kDirectColour, 16);
+    out.append("\x05\x06\x05\x00", 4); // bits of red, green and blue; reserved
+    be32(out, 0);                      // transparent colour
+    const QImage sample = samples::picture();
+    for (int y = 0; y < samples::kHeight; ++y) {
+        for (int x = 0; x < samples::kWidth; ++x) {
+            const QColor c = sample.pixelColor(x, y);
+            be16(out, quint16(((c.red() >> 3) << 11) | ((c.green() >> 2) << 5) | (c.blue() >> 3)));
+        }
+    }
+    return out;
+}
+
+// 8 bits per pixel with a colour table of its own: index 0 the background, 1 the square.
+inline QByteArray palmIndexedColour()
+{
+    constexpr quint16 kHasColourTable = 0x4000;
+    QByteArray out = palmHeader(samples::kWidth, kHasColourTable, 8);
+    const std::array<QColor, 2> table{samples::kBackgroundColor, samples::kSquareColor};
+    be16(out, quint16(table.size()));
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        const QColor& c = table[index];
+        out.append(char(index))
+            .append(char(c.red()))
+            .append(char(c.green()))
+            .append(char(c.blue()));
+    }
+    for (int y = 0; y < samples::kHeight; ++y) {
+        for (int x = 0; x < samples::kWidth; ++x)
+            out.append(char(inSquare(x, y) ? 1 : 0));
+    }
+    return out;
 }
 
 } // namespace handmade

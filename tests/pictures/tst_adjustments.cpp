@@ -33,8 +33,8 @@ private slots:
     void kindsNameTheirModesExactly();
     void appliedAdjustmentHasItsEffect_data();
     void appliedAdjustmentHasItsEffect();
-    void handOverValues_data();
-    void handOverValues();
+    void valuesFollowTheChannel_data();
+    void valuesFollowTheChannel();
     void previewSourceStaysWithinTheBox_data();
     void previewSourceStaysWithinTheBox();
     void actualSizeSourceIsThePicturesMiddle();
@@ -58,8 +58,10 @@ void TestAdjustments::kindsNameTheirModesExactly()
     QFETCH(bool, known);
     const std::optional<AdjustModeSettings> settings = adjustModeSettings(kind);
     QCOMPARE(settings.has_value(), known);
-    if (settings)
+    if (settings) {
         QCOMPARE(QLatin1String(settings->kind), kind);
+        QCOMPARE(QLatin1String(adjustModeSettings(settings->mode).kind), kind);
+    }
 }
 
 void TestAdjustments::appliedAdjustmentHasItsEffect_data()
@@ -125,51 +127,44 @@ void TestAdjustments::appliedAdjustmentHasItsEffect()
     QCOMPARE(picture.pixelColor(0, 0), color);
 }
 
-void TestAdjustments::handOverValues_data()
+void TestAdjustments::valuesFollowTheChannel_data()
 {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<AdjustMode>("mode");
     QTest::addColumn<ColorChannel>("channel");
     QTest::addColumn<int>("position");
     QTest::addColumn<AdjustValues>("expected");
 
-    // Values stored before: 7, 8, 9.
-    QTest::newRow("rotate 360") << "ROTATE" << ColorChannel::All << 360 << AdjustValues{360, 8, 9};
+    QTest::newRow("rotate 360") << AdjustMode::Rotate << ColorChannel::All << 360
+                                << AdjustValues{360, 0, 0};
+    // The channel counts for colour intensity only.
     QTest::newRow("contrast, red chosen")
-        << "CONTRAST" << ColorChannel::Red << 40 << AdjustValues{40, 8, 9};
-    // The channel choice is applied whether the group is shown or not.
+        << AdjustMode::Contrast << ColorChannel::Red << 40 << AdjustValues{40, 0, 0};
     QTest::newRow("hue, green chosen")
-        << "HUE" << ColorChannel::Green << -30 << AdjustValues{-30, -30, 9};
+        << AdjustMode::Hue << ColorChannel::Green << -30 << AdjustValues{-30, 0, 0};
     QTest::newRow("gamma, blue chosen")
-        << "GAMMA CORRECT" << ColorChannel::Blue << 5 << AdjustValues{5, 8, 5};
-    QTest::newRow("no mode") << "BRIGHTNESS" << ColorChannel::All << 12 << AdjustValues{12, 8, 9};
-    // Colour intensity: the chosen channel only, the others nothing, so that the picture gets
-    // exactly the preview.
+        << AdjustMode::GammaCorrect << ColorChannel::Blue << 5 << AdjustValues{5, 0, 0};
+    // Colour intensity: the chosen channel only, the others nothing.
     QTest::newRow("intensity red")
-        << "STRETCH INTENSITY" << ColorChannel::Red << -255 << AdjustValues{-255, 0, 0};
+        << AdjustMode::StretchIntensity << ColorChannel::Red << -255 << AdjustValues{-255, 0, 0};
     QTest::newRow("intensity green")
-        << "STRETCH INTENSITY" << ColorChannel::Green << 100 << AdjustValues{0, 100, 0};
+        << AdjustMode::StretchIntensity << ColorChannel::Green << 100 << AdjustValues{0, 100, 0};
     QTest::newRow("intensity blue")
-        << "STRETCH INTENSITY" << ColorChannel::Blue << 255 << AdjustValues{0, 0, 255};
+        << AdjustMode::StretchIntensity << ColorChannel::Blue << 255 << AdjustValues{0, 0, 255};
     QTest::newRow("intensity RBG")
-        << "STRETCH INTENSITY" << ColorChannel::All << 50 << AdjustValues{0, 0, 0};
+        << AdjustMode::StretchIntensity << ColorChannel::All << 50 << AdjustValues{0, 0, 0};
 }
 
-void TestAdjustments::handOverValues()
+void TestAdjustments::valuesFollowTheChannel()
 {
-    QFETCH(QString, kind);
+    QFETCH(AdjustMode, mode);
     QFETCH(ColorChannel, channel);
     QFETCH(int, position);
     QFETCH(AdjustValues, expected);
 
-    const std::optional<AdjustModeSettings> settings = adjustModeSettings(kind);
-    const std::optional<AdjustMode> mode =
-        settings ? std::optional<AdjustMode>(settings->mode) : std::nullopt;
-    const AdjustValues values = ::handOverValues(mode, position, channel, {7, 8, 9});
+    const AdjustValues values = previewValues(mode, position, channel);
     QCOMPARE(values.value1, expected.value1);
     QCOMPARE(values.value2, expected.value2);
     QCOMPARE(values.value3, expected.value3);
-    if (mode == AdjustMode::StretchIntensity)
-        QVERIFY(values == previewValues(*mode, position, channel));
 }
 
 void TestAdjustments::previewSourceStaysWithinTheBox_data()

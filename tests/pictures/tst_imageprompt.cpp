@@ -1,4 +1,5 @@
 #include "base/TGlobals.h"
+#include "pictures/PicturePool.h"
 #include "pictures/TAdjustPreview.h"
 #include "pictures/TImagPrmpt1.h"
 #include "pictures/TTrackBar.h"
@@ -12,9 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -32,15 +36,10 @@ bool closeTo(int a, int b)
     return std::abs(a - b) <= 3;
 }
 
-struct TStoredValues {
-    int value1;
-    int value2;
-    int value3;
-};
-
 } // namespace
 
-Q_DECLARE_METATYPE(TStoredValues)
+Q_DECLARE_METATYPE(AdjustValues)
+Q_DECLARE_METATYPE(AdjustMode)
 
 class TstImagePrompt : public QObject
 {
@@ -67,26 +66,40 @@ class TstImagePrompt : public QObject
         return nullptr;
     }
 
-    // What the picture window does: write the picture, name the mode, show the prompt.
+    // What the picture window does: write the picture, then ask.
     void writePreviewFile(const QImage& picture) const
     {
         QFile::remove(previewFile());
         QVERIFY(picture.save(previewFile(), "JPG", 100));
     }
 
-    void showPrompt(const QString& kind)
+    // Asks for `mode` about the picture at `path`; `whileShown` runs once the prompt shows and
+    // closes it as the user would. A prompt it leaves open is cancelled and fails the test.
+    std::optional<AdjustValues> ask(AdjustMode mode, const std::function<void()>& whileShown,
+                                    const QString& path = QStringLiteral("/pictures/holiday.jpg"))
     {
-        mGlobals->AdjustKind = kind;
-        mDialog->show();
-        QVERIFY(mDialog->isVisible());
+        bool leftOpen = false;
+        QTimer::singleShot(0, mDialog.get(), [this, &whileShown, &leftOpen] {
+            if (mDialog->isVisible())
+                whileShown();
+            if (mDialog->isVisible()) {
+                leftOpen = true;
+                mDialog->reject();
+            }
+        });
+        const std::optional<AdjustValues> answer = mDialog->ask(mode, previewFile(), path);
+        if (leftOpen)
+            QTest::qFail("the prompt was left open", __FILE__, __LINE__);
+        return answer;
     }
 
-    // Shows the prompt and waits until its preview holds the picture.
-    void showPromptLoaded(const QString& kind)
+    // Waits until the preview holds the picture.
+    void waitForPreview() const
     {
-        showPrompt(kind);
         QTRY_VERIFY_WITH_TIMEOUT(!preview()->picture().isNull(), kTimeoutMs);
     }
+
+    void clickButton(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
 
     void press(Qt::Key key, int times = 1) const
     {
@@ -110,11 +123,7 @@ private slots:
     {
         mGlobals = std::make_unique<TGlobals>();
         mGlobals->ProgramFolder = mDir.path();
-        mGlobals->CurrentFile = QStringLiteral("/pictures/holiday.jpg");
         mGlobals->PictureBackColor = 0xFF0000; // blue in 0x00BBGGRR
-        mGlobals->AdjustValue1 = 7;
-        mGlobals->AdjustValue2 = 8;
-        mGlobals->AdjustValue3 = 9;
         mHelpPages.clear();
         mDialog = std::make_unique<TImagPrmpt1>(
             *mGlobals, [this](const QString& page) { mHelpPages << page; });
@@ -127,7 +136,7 @@ private slots:
 
     void everyShowSetsTheModeUp_data()
     {
-        QTest::addColumn<QString>("kind");
+        QTest::addColumn<AdjustMode>("mode");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("minimum");
         QTest::addColumn<int>("maximum");
@@ -135,29 +144,27 @@ private slots:
         QTest::addColumn<int>("start"); // position 0, kept within the range
         QTest::addColumn<bool>("channelsShown");
 
-        QTest::newRow("contrast") << "CONTRAST"
-                                  << "Adjust Picture Contrast" << 0 << 100 << 10 << 0 << false;
-        QTest::newRow("hue") << "HUE"
-                             << "Adjust Picture Hue" << -180 << 180 << 20 << 0 << false;
-        QTest::newRow("saturation")
-            << "SATURATION"
-            << "Adjust Picture Saturation" << -100 << 100 << 20 << 0 << false;
-        QTest::newRow("luminosity")
-            << "LUMINOSITY"
-            << "Adjust Picture Luminosity" << -100 << 100 << 20 << 0 << false;
+        QTest::newRow("contrast") << AdjustMode::Contrast << "Adjust Picture Contrast" << 0 << 100
+                                  << 10 << 0 << false;
+        QTest::newRow("hue") << AdjustMode::Hue << "Adjust Picture Hue" << -180 << 180 << 20 << 0
+                             << false;
+        QTest::newRow("saturation") << AdjustMode::Saturation << "Adjust Picture Saturation" << -100
+                                    << 100 << 20 << 0 << false;
+        QTest::newRow("luminosity") << AdjustMode::Luminosity << "Adjust Picture Luminosity" << -100
+                                    << 100 << 20 << 0 << false;
         QTest::newRow("intensity")
-            << "STRETCH INTENSITY"
-            << "Adjust Picture Color Intensites" << -255 << 255 << 50 << 0 << true;
-        QTest::newRow("gamma") << "GAMMA CORRECT"
-                               << "Gamma Correct Picture" << 1 << 50 << 5 << 1 << false;
-        QTest::newRow("rotate") << "ROTATE"
-                                << "Rotate Picture" << 0 << 360 << 25 << 0 << false;
+            << AdjustMode::StretchIntensity << "Adjust Picture Color Intensites" << -255 << 255
+            << 50 << 0 << true;
+        QTest::newRow("gamma") << AdjustMode::GammaCorrect << "Gamma Correct Picture" << 1 << 50
+                               << 5 << 1 << false;
+        QTest::newRow("rotate") << AdjustMode::Rotate << "Rotate Picture" << 0 << 360 << 25 << 0
+                                << false;
     }
 
-    // The second show starts again at the beginning, whatever the first left behind.
+    // The second question starts again at the beginning, whatever the first left behind.
     void everyShowSetsTheModeUp()
     {
-        QFETCH(QString, kind);
+        QFETCH(AdjustMode, mode);
         QFETCH(QString, caption);
         QFETCH(int, minimum);
         QFETCH(int, maximum);
@@ -165,167 +172,151 @@ private slots:
         QFETCH(int, start);
         QFETCH(bool, channelsShown);
 
-        showPrompt(kind);
-        press(Qt::Key_End);
-        QCOMPARE(slider()->value(), maximum);
-        mDialog->hide();
-        mGlobals->CurrentFile = QStringLiteral("/pictures/other.jpg");
-        showPrompt(kind);
-
-        QCOMPARE(mDialog->windowTitle(), caption);
-        QCOMPARE(trackBar()->minimum(), minimum);
-        QCOMPARE(trackBar()->maximum(), maximum);
-        QCOMPARE(trackBar()->tickInterval(), tick);
-        QCOMPARE(trackBar()->value(), start);
-        QCOMPARE(colorGroup()->isVisible(), channelsShown);
-        QCOMPARE(mDialog->findChild<QLabel*>("Label1")->text(), mGlobals->CurrentFile);
+        ask(mode, [&] {
+            press(Qt::Key_End);
+            QCOMPARE(slider()->value(), maximum);
+            clickButton("CancelBtn");
+        });
+        const QString other = QStringLiteral("/pictures/other.jpg");
+        ask(
+            mode,
+            [&] {
+                QCOMPARE(mDialog->windowTitle(), caption);
+                QCOMPARE(trackBar()->minimum(), minimum);
+                QCOMPARE(trackBar()->maximum(), maximum);
+                QCOMPARE(trackBar()->tickInterval(), tick);
+                QCOMPARE(trackBar()->value(), start);
+                QCOMPARE(colorGroup()->isVisible(), channelsShown);
+                QCOMPARE(mDialog->findChild<QLabel*>("Label1")->text(), other);
+                clickButton("CancelBtn");
+            },
+            other);
     }
 
     void channelGroupOnlyForIntensityAndItsChoiceKept()
     {
-        showPrompt(QStringLiteral("STRETCH INTENSITY"));
-        QVERIFY(colorGroup()->isVisible());
-        QVERIFY(channelItem(QStringLiteral("RBG"))->isChecked());
-        chooseChannel(QStringLiteral("Green"));
-        mDialog->hide();
-
-        showPrompt(QStringLiteral("CONTRAST"));
-        QVERIFY(!colorGroup()->isVisible());
-        mDialog->hide();
-
-        showPrompt(QStringLiteral("STRETCH INTENSITY"));
-        QVERIFY(colorGroup()->isVisible());
-        QVERIFY(channelItem(QStringLiteral("Green"))->isChecked());
-        QCOMPARE(mDialog->channel(), ColorChannel::Green);
-    }
-
-    // A text naming no mode keeps the caption and range of the previous show and adjusts nothing;
-    // OK still hands the position over.
-    void unknownKindKeepsThePreviousSettings()
-    {
-        showPrompt(QStringLiteral("STRETCH INTENSITY"));
-        mDialog->hide();
-        showPrompt(QStringLiteral("HUE"));
-        press(Qt::Key_End);
-        mDialog->hide();
-
-        showPromptLoaded(QStringLiteral("BRIGHTNESS"));
-        QCOMPARE(mDialog->windowTitle(), QStringLiteral("Adjust Picture Hue"));
-        QCOMPARE(trackBar()->minimum(), -180);
-        QCOMPARE(trackBar()->maximum(), 180);
-        QCOMPARE(trackBar()->tickInterval(), 20);
-        QCOMPARE(trackBar()->value(), 0);
-        QVERIFY(!colorGroup()->isVisible());
-
-        const QColor loaded = middleOf(preview()->picture());
-        press(Qt::Key_PageUp, 3);
-        QCOMPARE(slider()->value(), 30);
-        QCOMPARE(middleOf(preview()->picture()), loaded);
-
-        button("OKBtn1")->click();
-        QVERIFY(!mDialog->isVisible());
-        QCOMPARE(mGlobals->AdjustValue1, 30);
-        QVERIFY(!mGlobals->Cancelled);
+        ask(AdjustMode::StretchIntensity, [&] {
+            QVERIFY(colorGroup()->isVisible());
+            QVERIFY(channelItem(QStringLiteral("RBG"))->isChecked());
+            chooseChannel(QStringLiteral("Green"));
+            clickButton("CancelBtn");
+        });
+        ask(AdjustMode::Contrast, [&] {
+            QVERIFY(!colorGroup()->isVisible());
+            clickButton("CancelBtn");
+        });
+        ask(AdjustMode::StretchIntensity, [&] {
+            QVERIFY(colorGroup()->isVisible());
+            QVERIFY(channelItem(QStringLiteral("Green"))->isChecked());
+            QCOMPARE(mDialog->channel(), ColorChannel::Green);
+            clickButton("CancelBtn");
+        });
     }
 
     // Every move starts again from the picture as loaded: after a trip to both ends, -70 shows
     // what -70 shows when reached straight from the start.
     void previewNeverAccumulates()
     {
-        showPromptLoaded(QStringLiteral("LUMINOSITY"));
-        const QColor loaded = middleOf(preview()->picture());
-        QVERIFY2(closeTo(loaded.red(), kGrey.red()), qPrintable(loaded.name()));
+        QImage afterTrip;
+        ask(AdjustMode::Luminosity, [&] {
+            waitForPreview();
+            const QColor loaded = middleOf(preview()->picture());
+            QVERIFY2(closeTo(loaded.red(), kGrey.red()), qPrintable(loaded.name()));
 
-        press(Qt::Key_End);
-        QCOMPARE(slider()->value(), 100);
-        QCOMPARE(middleOf(preview()->picture()), QColor(Qt::white));
-        press(Qt::Key_Home);
-        QCOMPARE(slider()->value(), -100);
-        QCOMPARE(middleOf(preview()->picture()), QColor(Qt::black));
-        press(Qt::Key_PageUp, 3);
-        QCOMPARE(slider()->value(), -70);
-        const QImage afterTrip = preview()->picture();
-        const QColor darker = middleOf(afterTrip);
-        QVERIFY2(darker.red() > 0 && darker.red() < loaded.red() - 20, qPrintable(darker.name()));
-        press(Qt::Key_Home);
-        press(Qt::Key_PageUp, 10);
-        QCOMPARE(slider()->value(), 0);
-        QCOMPARE(middleOf(preview()->picture()), loaded);
-        mDialog->hide();
-
-        showPromptLoaded(QStringLiteral("LUMINOSITY"));
-        press(Qt::Key_PageDown, 7);
-        QCOMPARE(slider()->value(), -70);
-        QCOMPARE(preview()->picture(), afterTrip);
+            press(Qt::Key_End);
+            QCOMPARE(slider()->value(), 100);
+            QCOMPARE(middleOf(preview()->picture()), QColor(Qt::white));
+            press(Qt::Key_Home);
+            QCOMPARE(slider()->value(), -100);
+            QCOMPARE(middleOf(preview()->picture()), QColor(Qt::black));
+            press(Qt::Key_PageUp, 3);
+            QCOMPARE(slider()->value(), -70);
+            afterTrip = preview()->picture();
+            const QColor darker = middleOf(afterTrip);
+            QVERIFY2(darker.red() > 0 && darker.red() < loaded.red() - 20,
+                     qPrintable(darker.name()));
+            press(Qt::Key_Home);
+            press(Qt::Key_PageUp, 10);
+            QCOMPARE(slider()->value(), 0);
+            QCOMPARE(middleOf(preview()->picture()), loaded);
+            clickButton("CancelBtn");
+        });
+        ask(AdjustMode::Luminosity, [&] {
+            waitForPreview();
+            press(Qt::Key_PageDown, 7);
+            QCOMPARE(slider()->value(), -70);
+            QCOMPARE(preview()->picture(), afterTrip);
+            clickButton("CancelBtn");
+        });
     }
 
     // The preview changes the chosen channel only, follows a change of channel at once, and
     // "RBG" shows the picture as loaded.
     void intensityPreviewFollowsTheChannel()
     {
-        showPromptLoaded(QStringLiteral("STRETCH INTENSITY"));
-        const QColor loaded = middleOf(preview()->picture());
-        chooseChannel(QStringLiteral("Green"));
-        press(Qt::Key_End);
-        QColor shown = middleOf(preview()->picture());
-        QVERIFY2(closeTo(shown.red(), loaded.red()) && shown.green() > loaded.green() + 30 &&
-                     closeTo(shown.blue(), loaded.blue()),
-                 qPrintable(shown.name()));
+        ask(AdjustMode::StretchIntensity, [&] {
+            waitForPreview();
+            const QColor loaded = middleOf(preview()->picture());
+            chooseChannel(QStringLiteral("Green"));
+            press(Qt::Key_End);
+            QColor shown = middleOf(preview()->picture());
+            QVERIFY2(closeTo(shown.red(), loaded.red()) && shown.green() > loaded.green() + 30 &&
+                         closeTo(shown.blue(), loaded.blue()),
+                     qPrintable(shown.name()));
 
-        chooseChannel(QStringLiteral("Blue"));
-        shown = middleOf(preview()->picture());
-        QVERIFY2(closeTo(shown.red(), loaded.red()) && closeTo(shown.green(), loaded.green()) &&
-                     shown.blue() > loaded.blue() + 30,
-                 qPrintable(shown.name()));
+            chooseChannel(QStringLiteral("Blue"));
+            shown = middleOf(preview()->picture());
+            QVERIFY2(closeTo(shown.red(), loaded.red()) && closeTo(shown.green(), loaded.green()) &&
+                         shown.blue() > loaded.blue() + 30,
+                     qPrintable(shown.name()));
 
-        chooseChannel(QStringLiteral("RBG"));
-        QCOMPARE(middleOf(preview()->picture()), loaded);
+            chooseChannel(QStringLiteral("RBG"));
+            QCOMPARE(middleOf(preview()->picture()), loaded);
+            clickButton("CancelBtn");
+        });
     }
 
-    void okHandsTheValuesOver_data()
+    void okHandsTheValuesBack_data()
     {
-        QTest::addColumn<QString>("kind");
+        QTest::addColumn<AdjustMode>("mode");
         QTest::addColumn<QString>("channel"); // empty: left as it is
         QTest::addColumn<int>("key");
-        QTest::addColumn<TStoredValues>("expected");
+        QTest::addColumn<AdjustValues>("expected");
 
-        // Stored before: 7, 8, 9.
         QTest::newRow("rotate at 360")
-            << "ROTATE" << QString() << int(Qt::Key_End) << TStoredValues{360, 8, 9};
-        QTest::newRow("contrast") << "CONTRAST" << QString() << int(Qt::Key_PageUp)
-                                  << TStoredValues{10, 8, 9};
-        QTest::newRow("gamma") << "GAMMA CORRECT" << QString() << int(Qt::Key_PageUp)
-                               << TStoredValues{11, 8, 9};
+            << AdjustMode::Rotate << QString() << int(Qt::Key_End) << AdjustValues{360, 0, 0};
+        QTest::newRow("contrast") << AdjustMode::Contrast << QString() << int(Qt::Key_PageUp)
+                                  << AdjustValues{10, 0, 0};
+        QTest::newRow("gamma") << AdjustMode::GammaCorrect << QString() << int(Qt::Key_PageUp)
+                               << AdjustValues{11, 0, 0};
         // Colour intensity: the picture gets exactly what the preview showed, the chosen channel
         // and nothing for the others.
-        QTest::newRow("intensity red") << "STRETCH INTENSITY"
-                                       << "Red" << int(Qt::Key_End) << TStoredValues{255, 0, 0};
-        QTest::newRow("intensity blue") << "STRETCH INTENSITY"
-                                        << "Blue" << int(Qt::Key_Home) << TStoredValues{0, 0, -255};
-        QTest::newRow("intensity RBG") << "STRETCH INTENSITY"
-                                       << "RBG" << int(Qt::Key_End) << TStoredValues{0, 0, 0};
+        QTest::newRow("intensity red")
+            << AdjustMode::StretchIntensity << "Red" << int(Qt::Key_End) << AdjustValues{255, 0, 0};
+        QTest::newRow("intensity blue") << AdjustMode::StretchIntensity << "Blue"
+                                        << int(Qt::Key_Home) << AdjustValues{0, 0, -255};
+        QTest::newRow("intensity RBG")
+            << AdjustMode::StretchIntensity << "RBG" << int(Qt::Key_End) << AdjustValues{0, 0, 0};
     }
 
-    void okHandsTheValuesOver()
+    void okHandsTheValuesBack()
     {
-        QFETCH(QString, kind);
+        QFETCH(AdjustMode, mode);
         QFETCH(QString, channel);
         QFETCH(int, key);
-        QFETCH(TStoredValues, expected);
+        QFETCH(AdjustValues, expected);
 
-        showPrompt(kind);
-        if (!channel.isEmpty())
-            chooseChannel(channel);
-        press(Qt::Key(key));
-        mGlobals->Cancelled = true;
-        button("OKBtn1")->click();
-
+        const std::optional<AdjustValues> answer = ask(mode, [&] {
+            if (!channel.isEmpty())
+                chooseChannel(channel);
+            press(Qt::Key(key));
+            clickButton("OKBtn1");
+        });
         QVERIFY(!mDialog->isVisible());
-        QCOMPARE(mDialog->result(), int(QDialog::Accepted));
-        QVERIFY(!mGlobals->Cancelled);
-        QCOMPARE(mGlobals->AdjustValue1, expected.value1);
-        QCOMPARE(mGlobals->AdjustValue2, expected.value2);
-        QCOMPARE(mGlobals->AdjustValue3, expected.value3);
+        QVERIFY(answer.has_value());
+        QCOMPARE(answer->value1, expected.value1);
+        QCOMPARE(answer->value2, expected.value2);
+        QCOMPARE(answer->value3, expected.value3);
     }
 
     void everyOtherWayOutCancels_data()
@@ -340,22 +331,36 @@ private slots:
     {
         QFETCH(QString, way);
 
-        showPromptLoaded(QStringLiteral("STRETCH INTENSITY"));
-        chooseChannel(QStringLiteral("Red"));
-        press(Qt::Key_PageUp, 2);
-        if (way == QLatin1String("cancel"))
-            QTest::mouseClick(button("CancelBtn"), Qt::LeftButton);
-        else if (way == QLatin1String("frame"))
-            QVERIFY(mDialog->close());
-        else
-            QTest::keyClick(slider(), Qt::Key_Escape);
-
+        const std::optional<AdjustValues> answer = ask(AdjustMode::StretchIntensity, [&] {
+            waitForPreview();
+            chooseChannel(QStringLiteral("Red"));
+            press(Qt::Key_PageUp, 2);
+            if (way == QLatin1String("cancel"))
+                clickButton("CancelBtn");
+            else if (way == QLatin1String("frame"))
+                QVERIFY(mDialog->close());
+            else
+                QTest::keyClick(slider(), Qt::Key_Escape);
+        });
         QVERIFY(!mDialog->isVisible());
         QCOMPARE(mDialog->result(), int(QDialog::Rejected));
-        QVERIFY(mGlobals->Cancelled);
-        QCOMPARE(mGlobals->AdjustValue1, 7);
-        QCOMPARE(mGlobals->AdjustValue2, 8);
-        QCOMPARE(mGlobals->AdjustValue3, 9);
+        QVERIFY(!answer.has_value());
+    }
+
+    // A second question while one is open gets no answer and leaves the first one alone.
+    void askingTwiceAtOnceIsRefused()
+    {
+        std::optional<AdjustValues> second{AdjustValues{1, 2, 3}};
+        const std::optional<AdjustValues> first = ask(AdjustMode::Hue, [&] {
+            second = mDialog->ask(AdjustMode::Contrast, previewFile(), QString());
+            QVERIFY(mDialog->isVisible());
+            QCOMPARE(mDialog->windowTitle(), QStringLiteral("Adjust Picture Hue"));
+            press(Qt::Key_PageUp);
+            clickButton("OKBtn1");
+        });
+        QVERIFY(!second.has_value());
+        QVERIFY(first.has_value());
+        QCOMPARE(first->value1, 10);
     }
 
     void unusablePictureLeavesThePreviewEmpty_data()
@@ -375,49 +380,53 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(contents);
         }
-        showPrompt(QStringLiteral("CONTRAST"));
-        // Let the reading finish and hand its result over.
-        QVERIFY(QThreadPool::globalInstance()->waitForDone(kTimeoutMs));
-        QTest::qWait(50);
-        press(Qt::Key_PageUp, 2);
-        QVERIFY(preview()->picture().isNull());
-
-        button("OKBtn1")->click();
-        QVERIFY(!mGlobals->Cancelled);
-        QCOMPARE(mGlobals->AdjustValue1, 20);
+        const std::optional<AdjustValues> answer = ask(AdjustMode::Contrast, [&] {
+            // Let the reading finish and hand its result over.
+            QVERIFY(picturePool().waitForDone(kTimeoutMs));
+            QTest::qWait(50);
+            press(Qt::Key_PageUp, 2);
+            QVERIFY(preview()->picture().isNull());
+            clickButton("OKBtn1");
+        });
+        QVERIFY(answer.has_value());
+        QCOMPARE(answer->value1, 20);
     }
 
     void helpShowsTheViewingPicturesPage()
     {
-        showPrompt(QStringLiteral("HUE"));
-        QTest::mouseClick(button("HelpBtn"), Qt::LeftButton);
-        QCOMPARE(mHelpPages, QStringList{QStringLiteral("viewing images and pictures.htm")});
-        QVERIFY(mDialog->isVisible());
+        ask(AdjustMode::Hue, [&] {
+            clickButton("HelpBtn");
+            QCOMPARE(mHelpPages, QStringList{QStringLiteral("viewing images and pictures.htm")});
+            QVERIFY(mDialog->isVisible());
+            clickButton("CancelBtn");
+        });
     }
 
     void sizeOnShowAndLayoutOnResize()
     {
         mDialog->resize(700, 600);
-        showPrompt(QStringLiteral("STRETCH INTENSITY"));
-        QCOMPARE(mDialog->size(), QSize(425, 425));
+        ask(AdjustMode::StretchIntensity, [&] {
+            QCOMPARE(mDialog->size(), QSize(425, 425));
 
-        mDialog->resize(600, 500);
-        const QRect image = preview()->geometry();
-        const QRect bar = trackBar()->geometry();
-        const QRect group = colorGroup()->geometry();
-        QCOMPARE(image.size(), QSize(600 - 80, 500 - 260));
-        QCOMPARE(bar.width(), image.width());
-        QCOMPARE(bar.left(), image.left());
-        QCOMPARE(bar.top(), image.bottom() + 1 + 10);
-        QCOMPARE(group.top(), bar.bottom() + 1 + 10);
-        for (const char* name : {"OKBtn1", "CancelBtn", "HelpBtn"})
-            QCOMPARE(button(name)->y(), group.bottom() + 1 + 10);
-        QCOMPARE(button("CancelBtn")->x(), 600 / 2 - 50);
-        QCOMPARE(button("HelpBtn")->x(), 600 - 125);
-        mDialog->hide();
-
-        showPrompt(QStringLiteral("HUE"));
-        QCOMPARE(mDialog->size(), QSize(425, 425));
+            mDialog->resize(600, 500);
+            const QRect image = preview()->geometry();
+            const QRect bar = trackBar()->geometry();
+            const QRect group = colorGroup()->geometry();
+            QCOMPARE(image.size(), QSize(600 - 80, 500 - 260));
+            QCOMPARE(bar.width(), image.width());
+            QCOMPARE(bar.left(), image.left());
+            QCOMPARE(bar.top(), image.bottom() + 1 + 10);
+            QCOMPARE(group.top(), bar.bottom() + 1 + 10);
+            for (const char* name : {"OKBtn1", "CancelBtn", "HelpBtn"})
+                QCOMPARE(button(name)->y(), group.bottom() + 1 + 10);
+            QCOMPARE(button("CancelBtn")->x(), 600 / 2 - 50);
+            QCOMPARE(button("HelpBtn")->x(), 600 - 125);
+            clickButton("CancelBtn");
+        });
+        ask(AdjustMode::Hue, [&] {
+            QCOMPARE(mDialog->size(), QSize(425, 425));
+            clickButton("CancelBtn");
+        });
     }
 };
 

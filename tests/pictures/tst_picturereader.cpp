@@ -235,6 +235,8 @@ private slots:
     void kindsOpen_data();
     void kindsOpen();
 
+    void colourPalmPicturesOpen_data();
+    void colourPalmPicturesOpen();
     void exifOrientation();
     void largePicturesOpen();
     void oversizedPicturesAreScaledDown_data();
@@ -353,6 +355,29 @@ void TestPictureReader::kindsOpen()
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.image.size(), size);
     const QString mismatch = samples::samplesMismatch(result.image, colours, tolerance, frame);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void TestPictureReader::colourPalmPicturesOpen_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // The library writes only two-colour Palm bitmaps (the kinds table's sample); these are
+    // built by hand.
+    QTest::newRow("16-bit direct colour") << handmade::palmDirectColour();
+    QTest::newRow("8-bit with a colour table") << handmade::palmIndexedColour();
+}
+
+void TestPictureReader::colourPalmPicturesOpen()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir sandbox;
+    const QString path = sandbox.filePath(QStringLiteral("colour.palm"));
+    QVERIFY(samples::writeBytes(path, bytes));
+    const TPictureReadResult result = readPicture(path);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.image.size(), kSampleSize);
+    // Five or six bits a channel come back with their low bits filled in.
+    const QString mismatch = samples::samplesMismatch(result.image, Colours::Exact, 8);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 

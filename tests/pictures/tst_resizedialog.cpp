@@ -6,8 +6,11 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class TstResizeDialog : public QObject
 {
@@ -26,17 +29,28 @@ class TstResizeDialog : public QObject
     QCheckBox* check(const char* name) const { return mDialog->findChild<QCheckBox*>(name); }
     QPushButton* button(const char* name) const { return mDialog->findChild<QPushButton*>(name); }
 
-    // What the picture window hands over: the picture as opened and the current size (the last
-    // selection's after a selection).
-    void showDialog(QSize opened, QSize current)
+    // Asks with the picture as opened and the current size (the last selection's after a
+    // selection); `whileShown` runs once the dialog shows and closes it as the user would. A
+    // dialog it leaves open is cancelled and fails the test.
+    std::optional<TResizeChoice> ask(QSize opened, QSize current,
+                                     const std::function<void()>& whileShown)
     {
-        mGlobals->ResizePictureWidth = opened.width();
-        mGlobals->ResizePictureHeight = opened.height();
-        mGlobals->ResizeWidth = current.width();
-        mGlobals->ResizeHeight = current.height();
-        mDialog->show();
-        QVERIFY(mDialog->isVisible());
+        bool leftOpen = false;
+        QTimer::singleShot(0, mDialog.get(), [this, &whileShown, &leftOpen] {
+            if (mDialog->isVisible())
+                whileShown();
+            if (mDialog->isVisible()) {
+                leftOpen = true;
+                mDialog->reject();
+            }
+        });
+        const std::optional<TResizeChoice> answer = mDialog->ask(current, opened);
+        if (leftOpen)
+            QTest::qFail("the dialog was left open", __FILE__, __LINE__);
+        return answer;
     }
+
+    void clickButton(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
 
     // Replaces the field's text as a user does: select all, type.
     static void typeInto(QSpinBox* field, const QString& text)
@@ -101,24 +115,25 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QSize, expected);
 
-        // A previous show with other values must not leak into this one.
-        showDialog(QSize(640, 480), QSize(640, 480));
-        mDialog->hide();
+        // A previous question with other values must not leak into this one.
+        ask(QSize(640, 480), QSize(640, 480), [&] { clickButton("CancelBtn"); });
 
-        showDialog(opened, current);
-        QCOMPARE(spin("height")->value(), current.height());
-        QCOMPARE(spin("width")->value(), current.width());
-        QVERIFY(check("CHKASPECT")->isChecked());
-        if (!keepAspect)
-            toggle(check("CHKASPECT"));
-        QCOMPARE(check("CHKASPECT")->isChecked(), keepAspect);
+        ask(opened, current, [&] {
+            QCOMPARE(spin("height")->value(), current.height());
+            QCOMPARE(spin("width")->value(), current.width());
+            QVERIFY(check("CHKASPECT")->isChecked());
+            if (!keepAspect)
+                toggle(check("CHKASPECT"));
+            QCOMPARE(check("CHKASPECT")->isChecked(), keepAspect);
 
-        typeInto(spin(field), typed);
-        QCOMPARE(spin("width")->value(), expected.width());
-        QCOMPARE(spin("height")->value(), expected.height());
+            typeInto(spin(field), typed);
+            QCOMPARE(spin("width")->value(), expected.width());
+            QCOMPARE(spin("height")->value(), expected.height());
+            clickButton("CancelBtn");
+        });
     }
 
-    void okOrEnterStoresTheSize_data()
+    void okOrEnterHandsTheSizeBack_data()
     {
         QTest::addColumn<QString>("way"); // "height", "width": Enter in that field
         QTest::newRow("Enter in height") << "height";
@@ -126,25 +141,23 @@ private slots:
         QTest::newRow("OK button") << "ok";
     }
 
-    void okOrEnterStoresTheSize()
+    void okOrEnterHandsTheSizeBack()
     {
         QFETCH(QString, way);
 
-        showDialog(QSize(800, 600), QSize(800, 600));
-        toggle(check("CHKRESAMPLE"));
-        typeInto(spin("height"), QStringLiteral("300"));
-        mGlobals->Cancelled = true;
-        if (way == QLatin1String("ok"))
-            QTest::mouseClick(button("OKBtn1"), Qt::LeftButton);
-        else
-            QTest::keyClick(spin(way), Qt::Key_Return);
-
+        const std::optional<TResizeChoice> answer = ask(QSize(800, 600), QSize(800, 600), [&] {
+            toggle(check("CHKRESAMPLE"));
+            typeInto(spin("height"), QStringLiteral("300"));
+            if (way == QLatin1String("ok"))
+                clickButton("OKBtn1");
+            else
+                QTest::keyClick(spin(way), Qt::Key_Return);
+        });
         QVERIFY(!mDialog->isVisible());
         QCOMPARE(mDialog->result(), int(QDialog::Accepted));
-        QCOMPARE(mGlobals->ResizeHeight, 300);
-        QCOMPARE(mGlobals->ResizeWidth, 400);
-        QVERIFY(!mGlobals->ResizeResample);
-        QVERIFY(!mGlobals->Cancelled);
+        QVERIFY(answer.has_value());
+        QCOMPARE(answer->size, QSize(400, 300));
+        QVERIFY(!answer->resample);
     }
 
     void everyOtherWayOutCancels_data()
@@ -159,62 +172,86 @@ private slots:
     {
         QFETCH(QString, way);
 
-        showDialog(QSize(800, 600), QSize(800, 600));
-        typeInto(spin("height"), QStringLiteral("300"));
-        if (way == QLatin1String("cancel"))
-            QTest::mouseClick(button("CancelBtn"), Qt::LeftButton);
-        else if (way == QLatin1String("frame"))
-            QVERIFY(mDialog->close());
-        else
-            QTest::keyClick(spin("height"), Qt::Key_Escape);
-
+        const std::optional<TResizeChoice> answer = ask(QSize(800, 600), QSize(800, 600), [&] {
+            typeInto(spin("height"), QStringLiteral("300"));
+            if (way == QLatin1String("cancel"))
+                clickButton("CancelBtn");
+            else if (way == QLatin1String("frame"))
+                QVERIFY(mDialog->close());
+            else
+                QTest::keyClick(spin("height"), Qt::Key_Escape);
+        });
         QVERIFY(!mDialog->isVisible());
         QCOMPARE(mDialog->result(), int(QDialog::Rejected));
-        QVERIFY(mGlobals->Cancelled);
-        QCOMPARE(mGlobals->ResizeHeight, 600);
-        QCOMPARE(mGlobals->ResizeWidth, 800);
+        QVERIFY(!answer.has_value());
     }
 
-    void checkBoxesKeptAndResampleSetOnShow()
+    void checkBoxesKeptFromQuestionToQuestion()
     {
-        showDialog(QSize(800, 600), QSize(800, 600));
-        toggle(check("CHKASPECT"));
-        toggle(check("CHKRESAMPLE"));
-        QTest::mouseClick(button("OKBtn1"), Qt::LeftButton);
-        QVERIFY(!mGlobals->ResizeResample);
+        const std::optional<TResizeChoice> first = ask(QSize(800, 600), QSize(800, 600), [&] {
+            toggle(check("CHKASPECT"));
+            toggle(check("CHKRESAMPLE"));
+            clickButton("OKBtn1");
+        });
+        QVERIFY(first.has_value());
+        QVERIFY(!first->resample);
 
-        showDialog(QSize(800, 600), QSize(800, 600));
-        QVERIFY(mGlobals->ResizeResample);
-        QVERIFY(!check("CHKASPECT")->isChecked());
-        QVERIFY(!check("CHKRESAMPLE")->isChecked());
-        typeInto(spin("height"), QStringLiteral("300"));
-        QCOMPARE(spin("width")->value(), 800);
+        const std::optional<TResizeChoice> second = ask(QSize(800, 600), QSize(800, 600), [&] {
+            QVERIFY(!check("CHKASPECT")->isChecked());
+            QVERIFY(!check("CHKRESAMPLE")->isChecked());
+            typeInto(spin("height"), QStringLiteral("300"));
+            QCOMPARE(spin("width")->value(), 800);
+            toggle(check("CHKRESAMPLE"));
+            clickButton("OKBtn1");
+        });
+        QVERIFY(second.has_value());
+        QCOMPARE(second->size, QSize(800, 300));
+        QVERIFY(second->resample);
     }
 
     // Fields that cut 12000 down to 9999 would hand a distorted size back on a plain OK.
     void pictureLargerThanTheFieldsKeepsItsSize()
     {
-        showDialog(QSize(12000, 8000), QSize(12000, 8000));
-        QCOMPARE(spin("width")->value(), 12000);
-        QCOMPARE(spin("height")->value(), 8000);
-        QTest::keyClick(spin("height"), Qt::Key_Return);
-        QVERIFY(!mGlobals->Cancelled);
-        QCOMPARE(mGlobals->ResizeWidth, 12000);
-        QCOMPARE(mGlobals->ResizeHeight, 8000);
+        const std::optional<TResizeChoice> large = ask(QSize(12000, 8000), QSize(12000, 8000), [&] {
+            QCOMPARE(spin("width")->value(), 12000);
+            QCOMPARE(spin("height")->value(), 8000);
+            QTest::keyClick(spin("height"), Qt::Key_Return);
+        });
+        QVERIFY(large.has_value());
+        QCOMPARE(large->size, QSize(12000, 8000));
 
-        showDialog(QSize(800, 600), QSize(800, 600));
-        QCOMPARE(spin("width")->value(), 800);
-        QCOMPARE(spin("height")->value(), 600);
-        QCOMPARE(spin("width")->maximum(), TReSize1::kMaxSide);
-        QCOMPARE(spin("height")->maximum(), TReSize1::kMaxSide);
+        ask(QSize(800, 600), QSize(800, 600), [&] {
+            QCOMPARE(spin("width")->value(), 800);
+            QCOMPARE(spin("height")->value(), 600);
+            QCOMPARE(spin("width")->maximum(), TReSize1::kMaxSide);
+            QCOMPARE(spin("height")->maximum(), TReSize1::kMaxSide);
+            clickButton("CancelBtn");
+        });
+    }
+
+    // A second question while one is open gets no answer and leaves the first one alone.
+    void askingTwiceAtOnceIsRefused()
+    {
+        std::optional<TResizeChoice> second{TResizeChoice{QSize(1, 1), false}};
+        const std::optional<TResizeChoice> first = ask(QSize(800, 600), QSize(200, 100), [&] {
+            second = mDialog->ask(QSize(5, 5), QSize(5, 5));
+            QVERIFY(mDialog->isVisible());
+            QCOMPARE(spin("width")->value(), 200);
+            clickButton("OKBtn1");
+        });
+        QVERIFY(!second.has_value());
+        QVERIFY(first.has_value());
+        QCOMPARE(first->size, QSize(200, 100));
     }
 
     void helpShowsTheViewingPicturesPage()
     {
-        showDialog(QSize(800, 600), QSize(800, 600));
-        QTest::mouseClick(button("HelpBtn"), Qt::LeftButton);
-        QCOMPARE(mHelpPages, QStringList{QStringLiteral("viewing images and pictures.htm")});
-        QVERIFY(mDialog->isVisible());
+        ask(QSize(800, 600), QSize(800, 600), [&] {
+            clickButton("HelpBtn");
+            QCOMPARE(mHelpPages, QStringList{QStringLiteral("viewing images and pictures.htm")});
+            QVERIFY(mDialog->isVisible());
+            clickButton("CancelBtn");
+        });
     }
 };
 
