@@ -24,4 +24,8 @@ public:
 
     // The window's tag; the media player carries 1.
     virtual int tag() const { return 0; }
+
+    // Closes the CD player the window plays through, if it has one, ignoring any error. Asked
+    // by the main window's close sequence while CdAudioActive is set.
+    virtual void closeCdAudio() {}
 };

@@ -288,6 +288,18 @@ void TChildWin1::playCdTrack()
     });
 }
 
+void TChildWin1::closeCdAudio()
+{
+    if (!mCdPlayer)
+        return;
+    try {
+        mCdPlayer->stop();
+    } catch (const MediaError&) {
+        // Closing goes on whatever the player says.
+    }
+    mCdPlayer.reset();
+}
+
 void TChildWin1::applyColors()
 {
     TColorRule(mHost.globals()).applyToTree(this);
