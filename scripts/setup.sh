@@ -13,7 +13,7 @@ VVI_PACKAGES=(
   libmpv-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libcdio-dev libcdio-paranoia-dev ffmpeg libqt6opengl6-dev
   qt6-webengine-dev qt6-pdf-dev
-  xvfb xauth
+  xvfb xauth openbox xdotool x11-utils
 )
 
 vvi_missing_packages() {

@@ -9,7 +9,9 @@
 #include "app/TCommandActions.h"
 #include "app/TMainStatusBar.h"
 #include "base/TMdiChild.h"
+#include "app/TMdiChildStyle.h"
 #include "app/TMenuMerger.h"
+#include "app/TWindowPlace.h"
 #include "app/TWindowTabBar.h"
 #include "browse/FavoritesFolder.h"
 #include "browse/HistoryTree.h"
@@ -75,6 +77,10 @@ TMediaView1::TMediaView1(TGlobals& globals, TProgramLocations locations, QString
     defineStartupSteps();
     defineCloseSteps();
     mMenuMerger = new TMenuMerger(menuBar(), mMdiArea, mWindowMenu, this);
+    mPlace = new TWindowPlace(this);
+    // Made after the child windows' area, so that it outlives every child window using it.
+    mChildStyle = new TMdiChildStyle;
+    mChildStyle->setParent(this);
 }
 
 TMediaView1::~TMediaView1() = default;
@@ -167,7 +173,7 @@ void TMediaView1::bindCommands()
     c.setHandler(Command::Cut, [this] { editFocusWidget("cut"); });
     c.setHandler(Command::Copy, [this] { editFocusWidget("copy"); });
     c.setHandler(Command::Paste, [this] { editFocusWidget("paste"); });
-    c.setHandler(Command::Cascade, [this] { mMdiArea->cascadeSubWindows(); });
+    c.setHandler(Command::Cascade, [this] { cascadeSubWindows(mMdiArea); });
     c.setHandler(Command::TileHorizontally, [this] { tileSubWindows(mMdiArea, Qt::Vertical); });
     c.setHandler(Command::TileVertically, [this] { tileSubWindows(mMdiArea, Qt::Horizontal); });
     c.setHandler(Command::MinimizeAll, [this] { minimizeAllSubWindows(mMdiArea); });
@@ -176,8 +182,8 @@ void TMediaView1::bindCommands()
         if (QMdiSubWindow* window = mMdiArea->currentSubWindow())
             window->close();
     });
-    c.setHandler(Command::CascadeButton, [this] { mMdiArea->cascadeSubWindows(); });
-    c.setHandler(Command::TileButton, [this] { mMdiArea->tileSubWindows(); });
+    c.setHandler(Command::CascadeButton, [this] { cascadeSubWindows(mMdiArea); });
+    c.setHandler(Command::TileButton, [this] { tileSubWindowsInGrid(mMdiArea); });
     c.setHandler(Command::SaveFileAs, [this] { mFileCommands->SaveFileAs(activeChildCaption()); });
     c.setHandler(Command::RenameFile, [this] { mFileCommands->RenameFile(mFolderPane->folder()); });
     c.setHandler(Command::DeleteFile, [this] { mFolderPane->deleteSelected(); });
@@ -251,8 +257,7 @@ void TMediaView1::defineStartupSteps()
         mState.WindowTop = kDefaultTop;
         mState.WindowHeight = kDefaultHeight;
         mState.WindowWidth = kDefaultWidth;
-        move(kDefaultLeft, kDefaultTop);
-        resize(kDefaultWidth, kDefaultHeight);
+        mPlace->place(QPoint(kDefaultLeft, kDefaultTop), QSize(kDefaultWidth, kDefaultHeight));
     });
     s.setStep(StartupStep::ReadOptions, [this] {
         const QString path = mGlobals.ProgramFolder + QLatin1String("/Options.INI");
@@ -277,8 +282,8 @@ void TMediaView1::defineStartupSteps()
             return;
         mState.WindowLeft = std::max(0, mState.WindowLeft);
         mState.WindowTop = std::max(0, mState.WindowTop);
-        move(mState.WindowLeft, mState.WindowTop);
-        resize(mState.WindowWidth, mState.WindowHeight);
+        mPlace->place(QPoint(mState.WindowLeft, mState.WindowTop),
+                      QSize(mState.WindowWidth, mState.WindowHeight));
     });
     s.setStep(StartupStep::CreateSubFolders, [this] {
         QStringList failed = createDataSubFolders(mGlobals.ProgramFolder);
@@ -337,6 +342,14 @@ void TMediaView1::defineCloseSteps()
     mClose.setStep(CloseStep::WriteOptions, [this] {
         SaveOptions(mGlobals.ProgramFolder + QLatin1String("/Options.INI"), mGlobals, mState);
     });
+    mClose.setStep(CloseStep::CloseCdPlayer, [this] {
+        if (!mGlobals.CdAudioActive)
+            return;
+        for (QMdiSubWindow* window : mMdiArea->subWindowList()) {
+            if (auto* child = dynamic_cast<TMdiChild*>(window->widget()))
+                child->closeCdAudio();
+        }
+    });
     mClose.setStep(CloseStep::OfferHistoryDelete, [this] {
         constexpr int kHistoryNodesToAskAbout = 1100;
         if (mHistory->nodeCount() > kHistoryNodesToAskAbout &&
@@ -354,14 +367,13 @@ QString TMediaView1::historyPath() const
 
 void TMediaView1::rememberGeometry()
 {
-    // A maximised or minimised window keeps the place it will return to.
-    const bool normal = windowState() == Qt::WindowNoState;
-    const QPoint place = normal ? pos() : normalGeometry().topLeft();
-    const QSize size = normal ? this->size() : normalGeometry().size();
+    // Left and top of the outer frame, height and width of the inside; a maximised or minimised
+    // window keeps the place it will return to.
+    const QRect place = mPlace->normalPlace();
     mState.WindowLeft = place.x();
     mState.WindowTop = place.y();
-    mState.WindowHeight = size.height();
-    mState.WindowWidth = size.width();
+    mState.WindowHeight = place.height();
+    mState.WindowWidth = place.width();
 }
 
 void TMediaView1::showEvent(QShowEvent* event)
@@ -424,6 +436,7 @@ QMdiSubWindow* TMediaView1::addChildWindow(QWidget* child, const QString& captio
     child->setWindowTitle(caption);
     QMdiSubWindow* window = mMdiArea->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setStyle(mChildStyle);
     if (tabIcon)
         mWindowTabs->addWindowTab(window, *tabIcon);
     // A new window takes two thirds of the area, so that its contents can be seen at once.
@@ -613,7 +626,7 @@ void TMediaView1::fillWindowMenu()
         action->setCheckable(true);
         action->setChecked(window == mMdiArea->currentSubWindow());
         connect(action, &QAction::triggered, this,
-                [this, window] { mMdiArea->setActiveSubWindow(window); });
+                [this, window] { showSubWindow(mMdiArea, window); });
         mWindowListActions << action;
         ++number;
     }

@@ -33,7 +33,9 @@ class TFindCommands;
 class TFolderSearch;
 class TUserDialogs;
 class TMainStatusBar;
+class TMdiChildStyle;
 class TMenuMerger;
+class TWindowPlace;
 class TWindowTabBar;
 
 // The program's main window: the MDI frame with its tool bar, window tabs, left pane, status bar
@@ -181,6 +183,8 @@ private:
     QMenu* mWindowMenu = nullptr;
     QList<QAction*> mWindowListActions;
     TMenuMerger* mMenuMerger = nullptr;
+    TWindowPlace* mPlace = nullptr;
+    TMdiChildStyle* mChildStyle = nullptr;
     mutable std::unique_ptr<QPrinter> mPrinter;
     QPointer<QWidget> mSplash;
 

@@ -1,5 +1,7 @@
 #include "app/TWindowTabBar.h"
 
+#include "app/MdiArrange.h"
+
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -30,8 +32,7 @@ TWindowTabBar::TWindowTabBar(QMdiArea* area, QWidget* parent)
 
     connect(mArea, &QMdiArea::subWindowActivated, this, &TWindowTabBar::selectTabOf);
     connect(mTabs, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (QMdiSubWindow* window = windowAt(index))
-            mArea->setActiveSubWindow(window);
+        showSubWindow(mArea, windowAt(index));
         emit tabClicked();
     });
     connect(mTabs, &QTabBar::tabCloseRequested, this, [this](int index) {
@@ -108,10 +109,8 @@ void TWindowTabBar::showTabList()
         action->setCheckable(true);
         action->setChecked(i == mTabs->currentIndex());
         QPointer<QMdiSubWindow> window = windowAt(i);
-        connect(action, &QAction::triggered, this, [this, window] {
-            if (window)
-                mArea->setActiveSubWindow(window);
-        });
+        connect(action, &QAction::triggered, this,
+                [this, window] { showSubWindow(mArea, window); });
     }
     menu.exec(mListButton->mapToGlobal(QPoint(0, mListButton->height())));
 }

@@ -27,4 +27,8 @@ public:
 
     // Save File As for a window that writes its own contents (a picture); others do nothing.
     virtual void saveFileAs() {}
+
+    // Closes the CD player the window plays through, if it has one, ignoring any error. Asked
+    // by the main window's close sequence while CdAudioActive is set.
+    virtual void closeCdAudio() {}
 };

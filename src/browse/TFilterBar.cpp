@@ -5,7 +5,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -14,36 +13,6 @@ namespace
 {
 
 constexpr int kButtonsPerRow = 4;
-
-// Enter on the combo box's text takes the typed mask; the combo box must not also add the text
-// as a new item.
-class TEnterFilter : public QObject
-{
-public:
-    TEnterFilter(QComboBox* combo, std::function<void(const QString&)> onEnter)
-        : QObject(combo), mCombo(combo), mOnEnter(std::move(onEnter))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                const QString text = mCombo->currentText();
-                if (!text.trimmed().isEmpty())
-                    mOnEnter(text);
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QComboBox* mCombo;
-    std::function<void(const QString&)> mOnEnter;
-};
 
 } // namespace
 
@@ -57,8 +26,9 @@ TFilterBar::TFilterBar(QWidget* parent) : QWidget(parent), mCombo(new QComboBox(
     mCombo->setMinimumContentsLength(12);
     mCombo->view()->setTextElideMode(Qt::ElideRight);
     mCombo->setToolTip(tr("Choose a filter, or type masks separated by \";\" and press Enter"));
-    mCombo->lineEdit()->installEventFilter(
-        new TEnterFilter(mCombo, [this](const QString& mask) { emit maskTyped(mask); }));
+    // Enter reaches the text field through the combo box that holds the focus, or through the
+    // completion list; the field reports it in every case.
+    connect(mCombo->lineEdit(), &QLineEdit::returnPressed, this, &TFilterBar::takeTypedText);
     connect(mCombo, &QComboBox::activated, this, &TFilterBar::rowChosen);
 
     auto* layout = new QGridLayout(this);
@@ -113,4 +83,17 @@ void TFilterBar::showRow(int row)
 int TFilterBar::shownRow() const
 {
     return mCombo->currentIndex();
+}
+
+void TFilterBar::takeTypedText()
+{
+    const QString text = mCombo->currentText();
+    if (text.trimmed().isEmpty())
+        return;
+    // The caption of a filter row chooses that row; anything else is a mask.
+    const int row = mCombo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (row >= 0)
+        emit rowChosen(row);
+    else
+        emit maskTyped(text);
 }

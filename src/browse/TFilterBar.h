@@ -23,12 +23,13 @@ public:
     QPushButton* folderListButton() const { return mFolderListButton; }
 
 signals:
-    // A row was chosen in the combo box or by a filter button.
+    // A row was chosen in the combo box, by a filter button, or by Enter on the row's caption.
     void rowChosen(int row);
     // Enter was pressed on a typed, non-blank mask.
     void maskTyped(const QString& mask);
 
 private:
+    void takeTypedText();
     QPushButton* addFilterButton(const char* objectName, const QString& caption,
                                  const QString& hint, int row);
 

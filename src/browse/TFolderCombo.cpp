@@ -16,7 +16,11 @@ TFolderCombo::TFolderCombo(QWidget* parent) : QComboBox(parent)
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(12);
     setToolTip(tr("Pick a folder, or type one and press Enter"));
-    lineEdit()->installEventFilter(this);
+    // Enter reaches the text field through the combo box that holds the focus, or through the
+    // completion list; the field reports it in every case. With NoInsert the combo box adds no
+    // item for it.
+    connect(lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { emit folderTyped(lineEdit()->text()); });
     connect(this, &QComboBox::activated, this, [this](int index) {
         const QString folder = itemData(index).toString();
         if (!folder.isEmpty())
@@ -49,19 +53,13 @@ void TFolderCombo::showFolder(const QString& folder, const QIcon& folderIcon)
     setEditText(folder);
 }
 
-bool TFolderCombo::eventFilter(QObject* watched, QEvent* event)
+void TFolderCombo::keyPressEvent(QKeyEvent* event)
 {
-    // Enter takes the typed text; the combo box must not also treat it as a pick or an item.
-    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            emit folderTyped(lineEdit()->text());
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-            setEditText(mFolder);
-            return true;
-        }
+    // Escape gives up the typed text; the keys reach the combo box, which holds the focus.
+    if (event->key() == Qt::Key_Escape) {
+        setEditText(mFolder);
+        event->accept();
+        return;
     }
-    return QComboBox::eventFilter(watched, event);
+    QComboBox::keyPressEvent(event);
 }

@@ -25,7 +25,7 @@ signals:
     void folderTyped(const QString& text);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString mFolder;

@@ -4,11 +4,14 @@
 #include "browse/THistoryModel.h"
 #include "components/Messages.h"
 
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 THistoryPane::THistoryPane(const TFileKinds& kinds, QWidget* parent)
     : QWidget(parent), mModel(new THistoryModel(kinds, this)), mTree(new QTreeView(this)),
@@ -20,8 +23,17 @@ THistoryPane::THistoryPane(const TFileKinds& kinds, QWidget* parent)
     mClearButton->setObjectName(QStringLiteral("HistClrBtn"));
     mClearButton->setText(tr("Clear Viewing History"));
 
+    // The heading keeps its line while hidden and never grows, so that showing it or a long
+    // text in it moves no row of the tree between the two clicks of a double click. A text too
+    // long for the line is cut in the middle; the tip holds all of it.
     mHeading->setObjectName(QStringLiteral("HistoryHeading"));
-    mHeading->setWordWrap(true);
+    mHeading->setWordWrap(false);
+    QSizePolicy headingPolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    headingPolicy.setRetainSizeWhenHidden(true);
+    mHeading->setSizePolicy(headingPolicy);
+    mHeading->setMinimumWidth(0);
+    fitHeadingHeight();
+    mHeading->installEventFilter(this);
     mHeading->hide();
 
     mTree->setObjectName(QStringLiteral("HistoryTree"));
@@ -100,8 +112,34 @@ void THistoryPane::showClickedEntry(const QModelIndex& index)
     // A click on a day only selects it, which the view does by itself.
     if (!THistoryModel::isEntry(index))
         return;
-    mHeading->setText(mModel->textAt(index));
+    mHeadingText = mModel->textAt(index);
+    mHeading->setToolTip(mHeadingText);
     mHeading->show();
+    showHeadingText();
+}
+
+void THistoryPane::showHeadingText()
+{
+    const int room = mHeading->contentsRect().width();
+    mHeading->setText(
+        mHeading->fontMetrics().elidedText(mHeadingText, Qt::ElideMiddle, std::max(room, 0)));
+}
+
+void THistoryPane::fitHeadingHeight()
+{
+    constexpr int kPadding = 4;
+    mHeading->setFixedHeight(mHeading->fontMetrics().height() + kPadding);
+}
+
+bool THistoryPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mHeading) {
+        if (event->type() == QEvent::FontChange)
+            fitHeadingHeight();
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+            showHeadingText();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void THistoryPane::openEntry(const QModelIndex& index)

@@ -49,7 +49,12 @@ signals:
     // An entry was double-clicked: `path` is its text before the first " - ".
     void openRequested(const QString& path);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void showHeadingText();
+    void fitHeadingHeight();
     void showClickedEntry(const QModelIndex& index);
     void openEntry(const QModelIndex& index);
     void deleteHighlighted();
@@ -59,6 +64,7 @@ private:
     THistoryModel* mModel;
     QTreeView* mTree;
     QLabel* mHeading;
+    QString mHeadingText;
     QPushButton* mDeleteButton;
     QPushButton* mClearButton;
     int mTodayRow = -1;

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -204,6 +205,10 @@ void TColorRule::paintField(QWidget* widget, std::int32_t back, std::int32_t tex
          {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
         setTextRole(palette, role, foreground);
     widget->setPalette(palette);
+    // A list or text box is painted by its viewport, which a style sheet above it gives a
+    // palette of its own when it polishes the viewport; the viewport takes the same colours.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+        area->viewport()->setPalette(palette);
     if (fill)
         widget->setAutoFillBackground(true);
     applyBold(widget);
@@ -232,7 +237,8 @@ void TColorRule::applyFileList(QAbstractItemView* list) const
 {
     if (!list)
         return;
-    applyList(list);
+    // A new style sheet polishes the list again, which puts back the palette of the style
+    // sheets; the colours go on afterwards.
     if (auto* table = qobject_cast<QTableView*>(list)) {
         table->setShowGrid(mGlobals.GridLines);
     } else if (qobject_cast<QTreeView*>(list)) {
@@ -240,6 +246,7 @@ void TColorRule::applyFileList(QAbstractItemView* list) const
                                 ? gridLinesStyleSheet(mSystemPalette.color(QPalette::Mid))
                                 : QString());
     }
+    applyList(list);
 }
 
 ButtonColors TColorRule::buttonColors() const

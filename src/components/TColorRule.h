@@ -28,11 +28,11 @@ struct TColorRow {
 // given row (the selection row unless told otherwise); the other kinds take their own settings.
 // Every font the rule touches becomes bold when BoldText is set and plain otherwise.
 //
-// Colours go into widget palettes, except for headings, push buttons and the grid lines of a
-// tree view, whose style sheets the rule replaces. Colour values are resolved through a palette
-// that should be the application's own, never a palette the rule has already changed. Applying
-// the rule again with other settings overwrites everything it set before. Null widgets are
-// ignored. Interface thread only.
+// Colours go into widget palettes (a list's viewport too), except for headings, push buttons and
+// the grid lines of a tree view, whose style sheets the rule replaces. Colour values are resolved
+// through a palette that should be the application's own, never a palette the rule has already
+// changed. Applying the rule again with other settings overwrites everything it set before. Null
+// widgets are ignored. Interface thread only.
 class TColorRule
 {
 public:

@@ -328,6 +328,18 @@ void TChildWin1::playCdTrack()
     search->setFuture(QtConcurrent::run(&cdSearchPool(), &findCdDisc));
 }
 
+void TChildWin1::closeCdAudio()
+{
+    if (!mCdPlayer)
+        return;
+    try {
+        mCdPlayer->stop();
+    } catch (const MediaError&) {
+        // Closing goes on whatever the player says.
+    }
+    mCdPlayer.reset();
+}
+
 void TChildWin1::applyColors()
 {
     TColorRule(mHost.globals()).applyToTree(this);

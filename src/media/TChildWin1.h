@@ -42,6 +42,7 @@ public:
     QList<QMenu*> mergedMenus() const override { return mMenus; }
     void activated() override;
     int tag() const override { return 1; }
+    void closeCdAudio() override;
 
     TltmmPlayCtrl* player() const { return mPlayer; }
     TltmmConvertCtrl* converter() const { return mConverter.get(); }

@@ -1,5 +1,6 @@
 #include "settings/TQuikTips1.h"
 
+#include "base/CaseInsensitivePath.h"
 #include "components/DialogButtons.h"
 #include "components/TColorRule.h"
 #include "components/TImageList.h"
@@ -81,10 +82,12 @@ void TQuikTips1::buildControls()
 void TQuikTips1::showEvent(QShowEvent* event)
 {
     TColorRule(mGlobals, TColorRow::tips(mGlobals)).applyToTree(this);
-    const QString folder = mGlobals.ProgramFolder + QLatin1Char('/');
     mQuickTips = mGlobals.TipTopic == kQuickTipTopic;
-    const bool loaded = mBook.load(folder + (mQuickTips ? QStringLiteral("TipHelp.Txt")
-                                                        : QStringLiteral("StartTip.Txt"))) > 0;
+    // The tip texts ship with the program, beside the help pages and button pictures.
+    const bool loaded =
+        mBook.load(resolveCaseInsensitive(mGlobals.ResourceFolder,
+                                          mQuickTips ? QStringLiteral("TipHelp.Txt")
+                                                     : QStringLiteral("StartTip.Txt"))) > 0;
     if (loaded) {
         QFont font = mMemo1->font();
         font.setPointSize(mQuickTips ? kQuickTipPoints : kStartTipPoints);

@@ -1,11 +1,12 @@
-#include "base/DataFileReader.h"
 #include "app/TCommandActions.h"
 #include "app/TDialogRegistry.h"
 #include "app/TMainStatusBar.h"
-#include "base/TMdiChild.h"
 #include "app/TMediaView1.h"
 #include "app/TWindowTabBar.h"
+#include "base/DataFileReader.h"
+#include "base/TMdiChild.h"
 #include "browse/HistoryTree.h"
+#include "browse/TFavoritesPane.h"
 #include "browse/TFilterBar.h"
 #include "browse/TFolderPane.h"
 #include "browse/THistoryPane.h"
@@ -13,6 +14,7 @@
 
 #include "common/MessageBoxAnswer.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -32,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 
 #include <memory>
 
@@ -56,6 +60,18 @@ public:
 private:
     int mTag;
     bool mMayClose;
+};
+
+// A media window playing a CD track, standing in for the real one where no drive exists; it
+// counts how often it was told to close its CD player.
+class TestCdChild : public TestChild
+{
+public:
+    explicit TestCdChild(int* closings) : TestChild(1), mClosings(closings) {}
+    void closeCdAudio() override { ++*mClosings; }
+
+private:
+    int* mClosings;
 };
 
 void writeLines(const QString& path, const QStringList& lines)
@@ -226,17 +242,34 @@ private slots:
         QCOMPARE(window.leftPane()->filterBar()->shownRow(), 31);
         QVERIFY(window.state().CurrentMask.startsWith(QStringLiteral("*.JPG;*.JPE;")));
 
+        // Masks are typed as a person does: a click into the box, its text selected and typed
+        // over, Enter; every key goes to the widget that has the focus.
         QComboBox* combo = window.leftPane()->filterBar()->combo();
-        combo->lineEdit()->setText(QStringLiteral("*.txt;*.log"));
-        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        const auto typeAndEnter = [&window, combo](const QString& text) {
+            QApplication::setActiveWindow(&window);
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus == combo || focus == combo->lineEdit());
+            QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        typeAndEnter(QStringLiteral("*.txt;*.log"));
         QCOMPARE(window.state().FilterIndex, -1);
         QCOMPARE(window.state().CurrentMask, QStringLiteral("*.txt;*.log"));
         QCOMPARE(combo->count(), 38); // a typed mask is not added as an item
         QCOMPARE(masks.size(), 2);
 
-        combo->lineEdit()->setText(QStringLiteral("   "));
-        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        typeAndEnter(QStringLiteral("   "));
         QCOMPARE(masks.size(), 2);
+
+        // Enter on a filter's own caption chooses that filter; it is no mask.
+        pictures->click();
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(window.state().FilterIndex, 31);
+        QVERIFY(window.state().CurrentMask.startsWith(QStringLiteral("*.JPG;*.JPE;")));
     }
 
     void lastViewedFileAndCommandLine_data()
@@ -599,6 +632,209 @@ private slots:
         QVERIFY(window.leftPane()->filterBar()->combo()->font().bold());
         QVERIFY(window.statusPanels()->font().bold());
         QVERIFY(window.findChild<QPushButton*>(QStringLiteral("FAllBtn"))->font().bold());
+    }
+
+    void maximisedWindowKeepsItsNormalPlace()
+    {
+        writeOptions({{3, QStringLiteral("120")},
+                      {4, QStringLiteral("40")},
+                      {5, QStringLiteral("600")},
+                      {6, QStringLiteral("900")}});
+        {
+            TMediaView1& window = showWindow();
+            window.showMaximized();
+            QTRY_VERIFY(window.isMaximized());
+            QTRY_VERIFY(window.size() != QSize(900, 600));
+            QVERIFY(window.close());
+        }
+        mWindow.reset();
+        const auto lines = readDataLines(dataPath(QStringLiteral("Options.INI")));
+        QVERIFY(lines);
+        QCOMPARE(lines->mid(2, 4), QStringList({"120", "40", "600", "900"}));
+        // The file cannot say that the window was maximised: it comes back at its normal place.
+        TMediaView1& again = showWindow();
+        QVERIFY(!again.isMaximized());
+        QCOMPARE(again.pos(), QPoint(120, 40));
+        QCOMPARE(again.size(), QSize(900, 600));
+    }
+
+    void listsTakeTheListColours()
+    {
+        // Colors.Ini up to ListBackColor and ListTextColor; the rest keep their defaults.
+        writeLines(dataPath(QStringLiteral("Colors.Ini")),
+                   {"-16777211", "8421504", "-16777208", "-16777194", "-16777208", "-16777195",
+                    "255", "16711680"});
+        const QColor back(255, 0, 0);
+        const QColor text(0, 0, 255);
+        QVERIFY(QDir(mDir->path()).mkdir(QStringLiteral("empty")));
+        writeOptions({{1, dataPath(QStringLiteral("empty"))}});
+        TMediaView1& window = showWindow();
+        const struct {
+            TLeftPane::Page page;
+            QAbstractItemView* view;
+        } lists[] = {
+            {TLeftPane::Page::System, window.folderPane()->folderTree()},
+            {TLeftPane::Page::System, window.folderPane()->fileList()},
+            {TLeftPane::Page::Favorites, window.favoritesPane()->findChild<QAbstractItemView*>(
+                                             QStringLiteral("FavoritesList"))},
+            {TLeftPane::Page::History, window.historyPane()->tree()},
+        };
+        for (const auto& [page, view] : lists) {
+            QVERIFY(view);
+            window.leftPane()->showPage(page);
+            QTRY_VERIFY(view->isVisible());
+            // What the user sees: the empty part of the list in the list colour.
+            const QImage shot = view->viewport()->grab().toImage();
+            const QPoint corner(shot.width() - 3, shot.height() - 3);
+            QCOMPARE(QColor(shot.pixel(corner)), back);
+            QCOMPARE(view->palette().color(QPalette::Base), back);
+            QCOMPARE(view->palette().color(QPalette::Text), text);
+        }
+    }
+
+    void cascadeLeavesWindowsUsable()
+    {
+        TMediaView1& window = showWindow();
+        QList<QMdiSubWindow*> windows;
+        for (const char* name : {"one", "two", "three"})
+            windows << window.addChildWindow(new TestChild, QLatin1String(name),
+                                             QIcon(":/icons/picture.svg"));
+        window.commands().run(Command::Cascade);
+        const QRect area = window.mdiArea()->viewport()->rect();
+        QPoint previous(-1, -1);
+        for (QMdiSubWindow* sub : std::as_const(windows)) {
+            QVERIFY(sub->isVisible());
+            QVERIFY2(sub->width() >= area.width() / 2 && sub->height() >= area.height() / 2,
+                     qPrintable(QStringLiteral("%1 x %2").arg(sub->width()).arg(sub->height())));
+            QVERIFY(area.contains(sub->geometry()));
+            QVERIFY(sub->x() > previous.x() && sub->y() > previous.y());
+            previous = sub->pos();
+        }
+        // The tool button cascades in the same way.
+        windows.constFirst()->resize(50, 50);
+        window.commands().run(Command::CascadeButton);
+        QVERIFY(windows.constFirst()->width() >= area.width() / 2);
+    }
+
+    void minimisedWindowsComeBack_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("window tab") << "tab";
+        QTest::newRow("tab list") << "tab list";
+        QTest::newRow("Window menu list") << "window menu";
+        QTest::newRow("Tile Horizontally") << "tile horizontally";
+        QTest::newRow("Tile Vertically") << "tile vertically";
+        QTest::newRow("Back tool button (tile)") << "tile button";
+        QTest::newRow("Cascade") << "cascade";
+    }
+
+    void minimisedWindowsComeBack()
+    {
+        QFETCH(QString, how);
+        TMediaView1& window = showWindow();
+        QMdiSubWindow* first = window.addChildWindow(new TestChild, QStringLiteral("first"),
+                                                     QIcon(":/icons/picture.svg"));
+        QMdiSubWindow* second = window.addChildWindow(new TestChild, QStringLiteral("second"),
+                                                      QIcon(":/icons/video.svg"));
+        window.commands().run(Command::MinimizeAll);
+        QVERIFY(first->isMinimized() && second->isMinimized());
+
+        QList<QMdiSubWindow*> expectedBack{second};
+        if (how == "tab") {
+            TWindowTabBar* tabs = window.windowTabs();
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                              tabs->tabBar()->tabRect(1).center());
+        } else if (how == "tab list") {
+            auto* listButton = window.windowTabs()->findChild<QToolButton*>("WindowListButton");
+            QVERIFY(listButton);
+            QTimer::singleShot(0, [] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                menu->actions().at(1)->trigger();
+                menu->close();
+            });
+            listButton->click();
+        } else if (how == "window menu") {
+            emit window.windowMenu()->aboutToShow();
+            QAction* item = nullptr;
+            for (QAction* action : window.windowMenu()->actions()) {
+                if (action->text().endsWith(QStringLiteral("second")))
+                    item = action;
+            }
+            QVERIFY(item);
+            item->trigger();
+        } else {
+            expectedBack = {first, second};
+            const Command command = how == "tile horizontally" ? Command::TileHorizontally
+                                    : how == "tile vertically" ? Command::TileVertically
+                                    : how == "tile button"     ? Command::TileButton
+                                                               : Command::Cascade;
+            window.commands().run(command);
+        }
+        const QSize area = window.mdiArea()->viewport()->size();
+        for (QMdiSubWindow* sub : std::as_const(expectedBack)) {
+            QTRY_VERIFY(!sub->isMinimized());
+            QVERIFY(sub->isVisible());
+            QVERIFY2(sub->width() >= area.width() / 3 && sub->height() >= area.height() / 3,
+                     qPrintable(QStringLiteral("%1 x %2").arg(sub->width()).arg(sub->height())));
+        }
+        if (expectedBack.size() == 1)
+            QCOMPARE(window.mdiArea()->activeSubWindow(), second);
+    }
+
+    void maximisedChildLeavesTheCaptionAlone()
+    {
+        TMediaView1& window = showWindow();
+        const QString caption = QStringLiteral("Vantorell Virar Izezar");
+        QCOMPARE(window.windowTitle(), caption);
+        QMdiSubWindow* clip = window.addChildWindow(new TestChild(1), QStringLiteral("/p/clip.avi"),
+                                                    QIcon(":/icons/video.svg"));
+        clip->showMaximized();
+        QTRY_VERIFY(clip->isMaximized());
+        QCoreApplication::processEvents();
+        QCOMPARE(window.windowTitle(), caption);
+
+        // A caption set by a child window stays exactly as it was set.
+        const QString document = QStringLiteral("Vantorell Virar Izezar 4.1 - /p/page.htm");
+        window.setMainWindowCaption(document);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.windowTitle(), document);
+        clip->widget()->setWindowTitle(QStringLiteral("/p/other.avi"));
+        QMdiSubWindow* second = window.addChildWindow(new TestChild, QStringLiteral("/p/b.jpg"),
+                                                      QIcon(":/icons/picture.svg"));
+        window.mdiArea()->setActiveSubWindow(second);
+        window.mdiArea()->setActiveSubWindow(clip);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.windowTitle(), document);
+        clip->showNormal();
+        QCoreApplication::processEvents();
+        QCOMPARE(window.windowTitle(), document);
+        clip->showMaximized();
+        clip->close();
+        QTRY_COMPARE(window.mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(window.windowTitle(), document);
+    }
+
+    void closeStopsThePlayingCd_data()
+    {
+        QTest::addColumn<bool>("cdAudioActive");
+        QTest::addColumn<int>("closings");
+        QTest::newRow("a CD track plays") << true << 1;
+        QTest::newRow("no CD track") << false << 0;
+    }
+
+    void closeStopsThePlayingCd()
+    {
+        QFETCH(bool, cdAudioActive);
+        QFETCH(int, closings);
+        TMediaView1& window = showWindow();
+        int closed = 0;
+        window.addChildWindow(new TestCdChild(&closed), QStringLiteral("/cd/Track01.cda"),
+                              QIcon(":/icons/video.svg"));
+        window.addChildWindow(new TestChild, QStringLiteral("/p/a.jpg"), std::nullopt);
+        mGlobals->CdAudioActive = cdAudioActive;
+        QVERIFY(window.close());
+        QCOMPARE(closed, closings);
     }
 };
 

@@ -117,6 +117,20 @@ private:
 
     void waitForListing() { QTRY_VERIFY(itemOf("a.jpg").isValid()); }
 
+    // Clicks into `field` in the active window, selects its text and types `text` over it, with
+    // every key sent to the widget that holds the focus.
+    void typeIntoFocusOf(QWidget* field, const QString& text)
+    {
+        QApplication::setActiveWindow(mWindow.get());
+        QVERIFY(QTest::qWaitForWindowActive(mWindow.get()));
+        QTest::mouseClick(field, Qt::LeftButton);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY(focus == field || focus->isAncestorOf(field) || focus == field->focusProxy());
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -320,19 +334,26 @@ private slots:
         tree->setCurrentIndex(other);
         QCOMPARE(mPane->folder(), path("Other"));
 
+        // The folder box is used as a person does: a click into its text, the old text
+        // selected and typed over, Enter; every key goes to the widget that has the focus.
         TFolderCombo* combo = mPane->folderCombo();
-        combo->setFocus();
-        combo->setEditText("../Sub");
-        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        typeIntoFocusOf(combo->lineEdit(), "../Sub");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(mPane->folder(), path("Sub"));
         QTRY_VERIFY(itemOf("inner.jpg").isValid());
 
         TBoxAnswerer answerer(QMessageBox::Ok);
-        combo->setEditText("no such folder");
-        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        typeIntoFocusOf(combo->lineEdit(), "no such folder");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(mPane->folder(), path("Sub"));
         QCOMPARE(answerer.texts().size(), 1);
         QCOMPARE(combo->currentText(), path("Sub"));
+
+        // Escape gives up the typed text.
+        typeIntoFocusOf(combo->lineEdit(), "half typed");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(combo->currentText(), path("Sub"));
+        QCOMPARE(mPane->folder(), path("Sub"));
     }
 
     void upFollowsTheFocus_data()

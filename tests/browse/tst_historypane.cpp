@@ -363,24 +363,39 @@ void TestHistoryPane::clickShowsEntry()
     QVERIFY(mPane->LoadHistory(fixture({"## d1", "/p/a.jpg - once", "/p/b.jpg - "})));
     auto* heading = mPane->findChild<QLabel*>("HistoryHeading");
     QVERIFY(heading);
-    QVERIFY(heading->wordWrap());
     showNode(nodeAt(0, 0));
     QVERIFY(heading->isHidden());
+    const QRect treePlace = mPane->tree()->geometry();
 
     const auto click = [this](const QModelIndex& index) {
         QTest::mouseClick(mPane->tree()->viewport(), Qt::LeftButton, {},
                           mPane->tree()->visualRect(index).center());
+        QCoreApplication::processEvents();
     };
     click(nodeAt(0));
     QVERIFY(heading->isHidden());
     click(nodeAt(0, 0));
     QVERIFY(heading->isVisible());
     QCOMPARE(heading->text(), "/p/a.jpg - once");
+    // Showing the heading moves nothing under the mouse.
+    QCOMPARE(mPane->tree()->geometry(), treePlace);
     // A day keeps the last entry's text.
     click(nodeAt(0));
     QCOMPARE(heading->text(), "/p/a.jpg - once");
     click(nodeAt(0, 1));
     QCOMPARE(heading->text(), "/p/b.jpg - ");
+
+    // A long entry neither widens the pane nor moves the tree; its whole text is the tip.
+    const QString longEntry = "/p/" + QString(400, QLatin1Char('x')) + ".jpg - ";
+    mPane->recordOpening(longEntry, 1, "d1");
+    showNode(nodeAt(0, 2));
+    const int width = mPane->width();
+    click(nodeAt(0, 2));
+    QCOMPARE(heading->toolTip(), longEntry);
+    QVERIFY(heading->text().startsWith("/p/"));
+    QCOMPARE(mPane->width(), width);
+    QVERIFY(mPane->minimumSizeHint().width() <= width);
+    QCOMPARE(mPane->tree()->geometry().top(), treePlace.top());
 }
 
 void TestHistoryPane::doubleClickOpens_data()
@@ -402,21 +417,25 @@ void TestHistoryPane::doubleClickOpens()
     QFETCH(bool, onDay);
     QFETCH(QStringList, opened);
 
-    QVERIFY(mPane->LoadHistory(fixture({"## d1", line})));
+    QVERIFY(mPane->LoadHistory(fixture({"## d1", "/p/before.jpg - ", line, "/p/after.jpg - "})));
     QSignalSpy spy(mPane.get(), &THistoryPane::openRequested);
-    const QModelIndex index = onDay ? nodeAt(0) : nodeAt(0, 0);
+    const QModelIndex index = onDay ? nodeAt(0) : nodeAt(0, 1);
     showNode(index);
-    // A double click is a click followed by the second press that the view sees as double.
-    const QPoint point = mPane->tree()->visualRect(index).center();
-    QTest::mouseClick(mPane->tree()->viewport(), Qt::LeftButton, {}, point);
-    QTest::mouseDClick(mPane->tree()->viewport(), Qt::LeftButton, {}, point);
+    // A double click is a click followed by the second press that the view sees as double;
+    // between the two the pane has time to lay itself out again, while the mouse stays where it
+    // is on the screen.
+    QWidget* viewport = mPane->tree()->viewport();
+    const QPoint onScreen = viewport->mapToGlobal(mPane->tree()->visualRect(index).center());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->mapFromGlobal(onScreen));
+    QCoreApplication::processEvents();
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, viewport->mapFromGlobal(onScreen));
 
     QStringList paths;
     for (const QList<QVariant>& arguments : std::as_const(spy))
         paths << arguments.at(0).toString();
     QCOMPARE(paths, opened);
     // Opening changes nothing in the tree by itself.
-    QCOMPARE(mPane->nodeCount(), 2);
+    QCOMPARE(mPane->nodeCount(), 4);
 }
 
 QTEST_MAIN(TestHistoryPane)

@@ -3,6 +3,7 @@
 #include "components/TColorRule.h"
 #include "components/TShader.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -225,6 +226,48 @@ private slots:
 
         QCOMPARE(f.fileTable->showGrid(), gridLines);
         QCOMPARE(f.fileTree->styleSheet().contains(QStringLiteral("border-bottom")), gridLines);
+    }
+
+    void listsUnderAStyleSheetShowTheirColour_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("list") << "list";
+        QTest::newRow("memo") << "memo";
+        QTest::newRow("file list with grid lines") << "fileTree";
+        QTest::newRow("file list without grid lines") << "fileTreePlain";
+        QTest::newRow("thumbnails") << "thumbs";
+    }
+
+    // A window painted by style sheets (as the main window is) polishes every control inside it;
+    // the colours the rule gives a list still show where the list is empty.
+    void listsUnderAStyleSheetShowTheirColour()
+    {
+        QFETCH(QString, control);
+        TGlobals g;
+        fillSettings(g);
+        g.GridLines = control != QStringLiteral("fileTreePlain");
+        Form f;
+        f.window->setStyleSheet(QStringLiteral("QPushButton { padding: 2px; }"));
+        f.window->resize(400, 300);
+        f.shader->resize(400, 300);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        TColorRule(g, TColorRow::selection(g), distinctPalette()).applyToTree(f.window.get());
+
+        QAbstractScrollArea* area = f.list;
+        std::int32_t back = g.ListBackColor;
+        if (control == QStringLiteral("memo"))
+            area = f.memo;
+        else if (control.startsWith(QStringLiteral("fileTree")))
+            area = f.fileTree;
+        else if (control == QStringLiteral("thumbs"))
+            area = f.thumbs;
+        if (area == f.thumbs)
+            back = g.ThumbBackColor;
+        area->resize(120, 90);
+        QWidget* inside = area->viewport();
+        const QPoint empty(inside->width() - 3, inside->height() - 3);
+        QCOMPARE(renderedAt(inside, empty), rgb(back));
     }
 
     void headings_data()

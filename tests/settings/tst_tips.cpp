@@ -13,7 +13,8 @@ class TestTips : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir mDir;
+    QTemporaryDir mDir;     // the shipped files: StartTip.Txt and TipHelp.Txt
+    QTemporaryDir mDataDir; // the user's data folder, which holds no tips
     TGlobals mGlobals;
     int mPicked = 0; // the quick tip the picker draws next
 
@@ -39,7 +40,9 @@ class TestTips : public QObject
 private slots:
     void initTestCase()
     {
-        mGlobals.ProgramFolder = mDir.path();
+        // An installed copy: the tips ship apart from the data files.
+        mGlobals.ResourceFolder = mDir.path();
+        mGlobals.ProgramFolder = mDataDir.path();
         writeLines(QStringLiteral("StartTip.Txt"), 26, QStringLiteral("line "));
         writeLines(QStringLiteral("TipHelp.Txt"), 3, QStringLiteral("quick "));
     }
@@ -112,12 +115,12 @@ private slots:
     void missingFileShowsNothing()
     {
         QTemporaryDir empty;
-        mGlobals.ProgramFolder = empty.path();
+        mGlobals.ResourceFolder = empty.path();
         mGlobals.TipTopic = 80;
         auto window = tipsWindow();
         window->show();
         QCOMPARE(window->shownText(), QString());
-        mGlobals.ProgramFolder = mDir.path();
+        mGlobals.ResourceFolder = mDir.path();
     }
 
     void doNotShowOnStartUpClearsTheOption()
