@@ -53,10 +53,9 @@ int main(int argc, char** argv)
     TMediaView1 window(globals, TProgramLocations{dir.path(), dir.path()}, QStringList());
 #ifdef VVI_PICTURES_LINKED
     preparePictureReading();
-    window.childWindowFactories().add(ChildKind::Picture,
-                                      [&window](const TChildWindowRequest& request) {
-                                          return new TChildWin2(window, request);
-                                      });
+    window.childWindowFactories().add(
+        ChildKind::Picture,
+        [&window](const TChildWindowRequest& request) { return new TChildWin2(window, request); });
 #else
     const bool preloaded = argc > 1 && qstrcmp(argv[1], "preloaded") == 0;
     TFeatureModules modules(window, libraryFolder());

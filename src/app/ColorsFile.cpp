@@ -1,7 +1,7 @@
 #include "app/ColorsFile.h"
 
-#include "base/DataFileReader.h"
 #include "app/DataFileValues.h"
+#include "base/DataFileReader.h"
 #include "base/DataFileWriter.h"
 
 void SetDefaultColors(TGlobals& globals)

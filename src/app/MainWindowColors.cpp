@@ -1,10 +1,10 @@
 #include "app/MainWindowColors.h"
 
 #include "app/TCommandActions.h"
-#include "base/TGlobals.h"
 #include "app/TMainStatusBar.h"
 #include "app/TMediaView1.h"
 #include "app/TWindowTabBar.h"
+#include "base/TGlobals.h"
 #include "components/ColorStyles.h"
 #include "components/TColorRule.h"
 #include "components/TShader.h"

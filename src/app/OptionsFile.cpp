@@ -1,7 +1,7 @@
 #include "app/OptionsFile.h"
 
-#include "base/DataFileReader.h"
 #include "app/DataFileValues.h"
+#include "base/DataFileReader.h"
 #include "base/DataFileWriter.h"
 
 #include <array>

@@ -143,11 +143,12 @@ void TFeatureModules::preload()
             continue;
         const QString path = modulePath(mFolder, feature);
         // The library stays mapped; the loader that installs the module finds it there.
-        QtConcurrent::run(&preloadPool(), [path] { return QLibrary(path).load(); })
-            .then(&mMain, [this, feature](bool mapped) {
-                if (mapped)
-                    load(feature, Report::Quiet);
-            });
+        QtConcurrent::run(&preloadPool(), [path] {
+            return QLibrary(path).load();
+        }).then(&mMain, [this, feature](bool mapped) {
+            if (mapped)
+                load(feature, Report::Quiet);
+        });
     }
 }
 

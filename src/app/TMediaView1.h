@@ -2,11 +2,11 @@
 
 #include "app/ProgramLocations.h"
 #include "app/StartupSteps.h"
-#include "base/TChildWindowHost.h"
 #include "app/TDialogRegistry.h"
-#include "base/TGlobals.h"
 #include "app/TLeftPane.h"
 #include "app/TStepSequence.h"
+#include "base/TChildWindowHost.h"
+#include "base/TGlobals.h"
 #include "browse/TChildWindowFactories.h"
 #include "browse/TFileKinds.h"
 

@@ -3,10 +3,10 @@
 #include "app/RegisterChildWindows.h"
 #include "app/RegisterDialogs.h"
 #include "app/TDialogRegistry.h"
+#include "app/TFeatureModules.h"
 #include "app/TLoadForm1.h"
 #include "app/TMediaView1.h"
 #include "app/TUnixSignalCloser.h"
-#include "app/TFeatureModules.h"
 #include "base/LibraryFolder.h"
 #include "components/TImageList.h"
 

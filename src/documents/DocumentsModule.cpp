@@ -25,11 +25,12 @@ public:
     void install(TFeatureHost& host) override
     {
         TChildWindowHost* windows = &host.childWindowHost();
-        const auto showHelpPage = [windows](const QString& page) { windows->showHelpPage(page); };
-        host.addChildWindowKind(ChildKind::Document,
-                                [windows](const TChildWindowRequest& request) {
-                                    return new TMDIChild3(*windows, request);
-                                });
+        const auto showHelpPage = [windows](const QString& page) {
+            windows->showHelpPage(page);
+        };
+        host.addChildWindowKind(ChildKind::Document, [windows](const TChildWindowRequest& request) {
+            return new TMDIChild3(*windows, request);
+        });
         host.addDialog(DialogId::FindText, [windows, showHelpPage](QWidget* parent) {
             return new TFindText1(windows->globals(), showHelpPage, parent);
         });

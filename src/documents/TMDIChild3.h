@@ -24,8 +24,8 @@ class TChildWindowHost;
 // search (NextSearchStart).
 //
 // Made by the open dispatcher for one file or address, which names the window from the start;
-// the document is read when the window is first shown. Files the browser cannot render (DOC, WPS, WDB) show their readable text.
-// Interface thread only.
+// the document is read when the window is first shown. Files the browser cannot render (DOC, WPS,
+// WDB) show their readable text. Interface thread only.
 class TMDIChild3 : public QWidget, public TMdiChild
 {
     Q_OBJECT

@@ -20,7 +20,9 @@ public:
     {
         preparePictureReading();
         TChildWindowHost* windows = &host.childWindowHost();
-        const auto showHelpPage = [windows](const QString& page) { windows->showHelpPage(page); };
+        const auto showHelpPage = [windows](const QString& page) {
+            windows->showHelpPage(page);
+        };
         host.addChildWindowKind(ChildKind::Picture, [windows](const TChildWindowRequest& request) {
             return new TChildWin2(*windows, request);
         });

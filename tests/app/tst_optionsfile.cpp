@@ -1,5 +1,5 @@
-#include "base/DataFileReader.h"
 #include "app/OptionsFile.h"
+#include "base/DataFileReader.h"
 
 #include <QDir>
 #include <QFile>

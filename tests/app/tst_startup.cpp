@@ -1,9 +1,9 @@
-#include "base/CaseInsensitivePath.h"
 #include "app/ClockText.h"
 #include "app/CommandLine.h"
 #include "app/ProgramLocations.h"
 #include "app/StartupSteps.h"
 #include "app/TStepSequence.h"
+#include "base/CaseInsensitivePath.h"
 
 #include <QDir>
 #include <QFile>

@@ -58,9 +58,9 @@ private:
     }
 
     // A shown window for `file`, as the open dispatcher makes it.
-    std::unique_ptr<TMDIChild3> open(
-        const QString& file, bool webDocument,
-        TChildWindowRequest::Start start = TChildWindowRequest::Start::File)
+    std::unique_ptr<TMDIChild3>
+    open(const QString& file, bool webDocument,
+         TChildWindowRequest::Start start = TChildWindowRequest::Start::File)
     {
         auto window = std::make_unique<TMDIChild3>(
             mHost, TChildWindowRequest{.file = file, .webDocument = webDocument, .start = start});

@@ -1,9 +1,9 @@
 #include "app/TCommandActions.h"
 #include "app/TDialogRegistry.h"
+#include "app/TFindCommands.h"
 #include "app/TMediaView1.h"
 #include "browse/TFilterBar.h"
 #include "browse/TFolderPane.h"
-#include "app/TFindCommands.h"
 #include "find/TFindFile1.h"
 #include "find/TFolderSearch.h"
 

@@ -1,0 +1,32 @@
+# Fails when a source folder includes a header of a folder above it. Layers, lowest first: base;
+# components; the shell's feature folders (browse, find, settings, organizer), which the program
+# links; the feature modules (pictures, media, documents, mail), loaded at run time; app.
+#   cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
+set(shell_features "browse|find|settings|organizer")
+set(allowed_base "base")
+set(allowed_components "base|components")
+foreach(folder browse find settings organizer)
+  set(allowed_${folder} "base|components|${shell_features}")
+endforeach()
+foreach(folder pictures media documents mail)
+  set(allowed_${folder} "base|components|${shell_features}|pictures|media|documents|mail")
+endforeach()
+
+set(found "")
+foreach(folder base components browse find settings organizer pictures media documents mail)
+  file(GLOB sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z]+/")
+    foreach(line IN LISTS lines)
+      string(REGEX MATCH "\"([a-z]+)/" included "${line}")
+      set(included_folder "${CMAKE_MATCH_1}")
+      if(NOT included_folder MATCHES "^(${allowed_${folder}})$")
+        string(APPEND found "\n  ${source}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "Folders include files of the layers above them:${found}")
+endif()
+message(STATUS "Every folder includes only its own layer and those below it")
