@@ -40,7 +40,7 @@ TFavoritesPane::TFavoritesPane(QWidget* parent)
     auto* home = addButton("THomeBtn", tr("Display Home Page"), TImageList::toolIcon("internet"));
     auto* search = addButton("TSearchBtn", tr("Search the Internet"), TImageList::toolIcon("find"));
     auto* start = addButton("TStrtFavBtn", tr("Go Back to Favorites Beginning"),
-                            style()->standardIcon(QStyle::SP_ArrowBack));
+                            TImageList::toolIcon("back"));
     connect(home, &QPushButton::clicked, this, &TFavoritesPane::homeRequested);
     connect(search, &QPushButton::clicked, this, &TFavoritesPane::searchRequested);
     connect(start, &QPushButton::clicked, this, [this] { showFolder(mRootFolder); });

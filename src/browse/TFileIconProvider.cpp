@@ -1,28 +1,34 @@
 #include "browse/TFileIconProvider.h"
 
+#include "components/TImageList.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QStyle>
 
 namespace
 {
 
+// The desktop's icon, or our own where its theme has none. Our icons are drawings: unlike the
+// style's bitmaps they need no picture format plugin, which keeps them cheap at start.
 QIcon themeIcon(const QString& name, const QIcon& fallback)
 {
     return QIcon::hasThemeIcon(name) ? QIcon::fromTheme(name) : fallback;
+}
+
+QIcon themeIcon(const QString& name, const char* ownIcon)
+{
+    return QIcon::hasThemeIcon(name) ? QIcon::fromTheme(name)
+                                     : TImageList::toolIcon(QLatin1String(ownIcon));
 }
 
 } // namespace
 
 TFileIconProvider::TFileIconProvider()
 {
-    const QStyle* style = QApplication::style();
-    mFolderIcon = themeIcon(QStringLiteral("folder"), style->standardIcon(QStyle::SP_DirIcon));
-    mFileIcon =
-        themeIcon(QStringLiteral("text-x-generic"), style->standardIcon(QStyle::SP_FileIcon));
-    mDriveIcon =
-        themeIcon(QStringLiteral("drive-harddisk"), style->standardIcon(QStyle::SP_DriveHDIcon));
+    mFolderIcon = themeIcon(QStringLiteral("folder"), "folder");
+    mFileIcon = themeIcon(QStringLiteral("text-x-generic"), "text");
+    mDriveIcon = themeIcon(QStringLiteral("drive-harddisk"), "folder");
 }
 
 QIcon TFileIconProvider::icon(IconType type) const
