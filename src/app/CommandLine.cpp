@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <QFileInfo>
+
 namespace
 {
 
@@ -9,6 +11,15 @@ const char kUsage[] = "Usage: vvi [FILE|URL...]\n"
                       "\n"
                       "  --help     show this help and exit\n"
                       "  --version  show the version and exit\n";
+
+// A file named relative to the current folder is kept by its absolute path, so that the history
+// and the next start find it from anywhere. Anything else (addresses, names that are no file
+// here) stays as it was given.
+QString openableArgument(const QString& argument)
+{
+    const QFileInfo file(argument);
+    return file.isRelative() && file.exists() ? file.absoluteFilePath() : argument;
+}
 
 } // namespace
 
@@ -21,7 +32,7 @@ TCommandLine parseCommandLine(const QStringList& arguments)
             if (!optionsEnded && argument == QLatin1String("--"))
                 optionsEnded = true;
             else
-                result.files << argument;
+                result.files << openableArgument(argument);
         } else if (argument == QLatin1String("--help")) {
             return {TCommandLine::Action::Help, {}, QString::fromLatin1(kUsage)};
         } else if (argument == QLatin1String("--version")) {

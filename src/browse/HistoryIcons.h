@@ -29,6 +29,6 @@ int historyIconForKinds(const TFileKinds& kinds);
 // HistoryIcon::Default.
 int historyIconForPath(const QString& path, TFileKinds& kinds);
 
-// The icon of a history entry read from a file: historyIconForPath() of its text before the
-// first " - ".
+// The icon of a history entry read from a file: historyIconForPath() of what it reopens
+// (historyEntryTarget()).
 int historyEntryIcon(const QString& entryText, TFileKinds& kinds);

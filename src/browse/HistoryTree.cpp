@@ -17,7 +17,9 @@ QString historyEntryText(const QString& path)
 
 QString historyEntryTarget(const QString& entryText)
 {
-    const qsizetype separator = entryText.indexOf(kEntrySeparator);
+    // The program writes the remainder empty, so the last separator ends the path: a path may
+    // hold " - " itself ("Beach - 2019.jpg").
+    const qsizetype separator = entryText.lastIndexOf(kEntrySeparator);
     return separator < 0 ? entryText : entryText.left(separator);
 }
 

@@ -26,7 +26,7 @@ using THistory = QList<THistoryNode>;
 // The text of the entry recorded for an opened path or address.
 QString historyEntryText(const QString& path);
 
-// What an entry reopens: its text before the first " - ", or all of it when there is none.
+// What an entry reopens: its text before the last " - ", or all of it when there is none.
 QString historyEntryTarget(const QString& entryText);
 
 // The text of a day node: the date in the system's short date format.

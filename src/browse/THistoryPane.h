@@ -46,7 +46,7 @@ public:
     THistoryModel* model() const { return mModel; }
 
 signals:
-    // An entry was double-clicked: `path` is its text before the first " - ".
+    // An entry was double-clicked: `path` is what it reopens (historyEntryTarget()).
     void openRequested(const QString& path);
 
 protected:

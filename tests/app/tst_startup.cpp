@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +35,24 @@ private slots:
                                   << QStringList({"--help", "-x"});
         QTest::newRow("single dash is a file")
             << QStringList({"-", "-name.jpg"}) << int(A::Run) << QStringList({"-", "-name.jpg"});
+    }
+
+    void relativeFilesBecomeAbsolute()
+    {
+        // A relative name that looks like a day line of the history must still reopen.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = QStringLiteral("## 01 Jan 1999.png");
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const TCommandLine parsed =
+            parseCommandLine({name, QStringLiteral("missing.jpg"), QStringLiteral("www.x.com")});
+        QDir::setCurrent(before);
+        QCOMPARE(parsed.files, QStringList({QFileInfo(dir.filePath(name)).absoluteFilePath(),
+                                            "missing.jpg", "www.x.com"}));
     }
 
     void commandLine()

@@ -105,8 +105,8 @@ void TestHistoryFile::entryIcons_data()
     QTest::newRow("dot in the folder only") << "/p.d/name - " << 0;
     QTest::newRow("no separator") << "/p/song.mp3" << 3;
     QTest::newRow("remainder with another extension") << "/p/clip.avi - seen.jpg" << 2;
-    QTest::newRow("separator inside the path") << "/m/Band - Song.mp3 - " << 0;
-    QTest::newRow("dot before the separator") << "/m/a.b - c.txt - x.jpg" << 0;
+    QTest::newRow("separator inside the path") << "/m/Band - Song.mp3 - " << 3;
+    QTest::newRow("remainder after the last separator") << "/m/a.b - c.txt - x.jpg" << 4;
     QTest::newRow("empty") << "" << 0;
 }
 
@@ -166,7 +166,9 @@ void TestHistoryFile::entryTarget_data()
 
     QTest::newRow("recorded entry") << historyEntryText("/p/a.jpg") << "/p/a.jpg";
     QTest::newRow("separator inside the path") << "/m/Band - Song.mp3 - "
-                                               << "/m/Band";
+                                               << "/m/Band - Song.mp3";
+    QTest::newRow("separator inside a recorded path")
+        << historyEntryText("/p/Beach - 2019.jpg") << "/p/Beach - 2019.jpg";
     QTest::newRow("remainder") << "/p/a.jpg - 2 times"
                                << "/p/a.jpg";
     QTest::newRow("no separator") << "/p/a.jpg"

@@ -406,7 +406,7 @@ void TestHistoryPane::doubleClickOpens_data()
 
     QTest::newRow("recorded entry") << "/p/a.jpg - " << false << QStringList{"/p/a.jpg"};
     QTest::newRow("separator inside the path")
-        << "/m/Band - Song.mp3 - " << false << QStringList{"/m/Band"};
+        << "/m/Band - Song.mp3 - " << false << QStringList{"/m/Band - Song.mp3"};
     QTest::newRow("no separator") << "/p/a.mp3" << false << QStringList{"/p/a.mp3"};
     QTest::newRow("day") << "/p/a.jpg - " << true << QStringList{};
 }
