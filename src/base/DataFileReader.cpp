@@ -31,15 +31,40 @@ QString decodeWindows1252(const QByteArray& bytes)
     return text;
 }
 
-} // namespace
-
-QString decodeDataText(const QByteArray& bytes)
+// The bytes as UTF-8, or nullopt when they are not valid UTF-8.
+std::optional<QString> decodeUtf8(QByteArrayView bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
-        return decodeWindows1252(bytes);
+        return std::nullopt;
     return text;
+}
+
+} // namespace
+
+QString decodeDataText(const QByteArray& bytes)
+{
+    if (std::optional<QString> text = decodeUtf8(bytes))
+        return *text;
+    // Each line on its own: one line from the original platform must not change how the lines
+    // written as UTF-8 read (they would come back garbled and be written so for good).
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const bool last = end < 0;
+        if (last)
+            end = bytes.size();
+        const QByteArray line = bytes.sliced(start, end - start);
+        const std::optional<QString> utf8Line = decodeUtf8(line);
+        text += utf8Line ? *utf8Line : decodeWindows1252(line);
+        if (last)
+            return text;
+        text += QLatin1Char('\n');
+        start = end + 1;
+    }
 }
 
 QStringList splitDataLines(const QString& text)

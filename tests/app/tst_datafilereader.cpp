@@ -55,8 +55,9 @@ void TestDataFileReader::readsLines_data()
     QTest::newRow("Windows-1252 0x80 to 0x9F")
         << QByteArray("\x80\x8a\x99\x9f\r\n\x81\x8d\x8f\x90\x9d\r\n")
         << QStringList{QStringLiteral("€Š™Ÿ"), QStringLiteral("\u0081\u008d\u008f\u0090\u009d")};
-    QTest::newRow("one bad byte makes the whole file Windows-1252")
-        << QByteArray("\xc3\xa9\r\n\xe9\r\n") << QStringList{QStringLiteral("Ã©"), "é"};
+    QTest::newRow("a Windows-1252 line leaves the UTF-8 lines alone")
+        << QByteArray("caf\xc3\xa9\r\ncaf\xe9\r\n\xe2\x82\xac\r\n")
+        << QStringList{QStringLiteral("café"), QStringLiteral("café"), QStringLiteral("€")};
     QTest::newRow("UTF-8 sequence cut at the end")
         << QByteArray("a\r\n\xc3") << QStringList{"a", QStringLiteral("Ã")};
 }
