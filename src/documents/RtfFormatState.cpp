@@ -16,15 +16,24 @@ qreal twipsToPixels(int twips, int minimum = -60000)
     return std::clamp(twips, minimum, kLimit) / 15.0;
 }
 
+// A property of our own on every character format (no drawing code reads it).
+constexpr int kFontNumberProperty = QTextFormat::UserProperty + 1;
+
 } // namespace
 
 QTextCharFormat rtfCharFormat(const RtfCharacterState& state, int defaultFont,
                               const RtfFontTable& fonts, const RtfColorTable& colors)
 {
     QTextCharFormat format;
-    if (const RtfFont* font = fonts.font(state.font >= 0 ? state.font : defaultFont);
-        font && !font->family.isEmpty())
+    const int fontNumber = state.font >= 0 ? state.font : defaultFont;
+    if (const RtfFont* font = fonts.font(fontNumber); font && !font->family.isEmpty()) {
         format.setFontFamilies({font->family});
+        // The document finds a format among those it holds by its hash, to which a family list
+        // adds nothing: with many fonts every new run would be compared with every format of the
+        // same size and style, quadratic in the text. The font's number, which draws nothing,
+        // keeps the hashes apart.
+        format.setProperty(kFontNumberProperty, fontNumber);
+    }
     format.setFontPointSize(std::clamp(state.halfPoints, 2, 3276) / 2.0);
     format.setFontWeight(state.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(state.italic);
