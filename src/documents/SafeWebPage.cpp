@@ -75,14 +75,11 @@ bool SafeWebPage::isAllowedLocalResource(const QUrl& page, const QUrl& file,
     case QWebEngineUrlRequestInfo::ResourceTypeXhr:
         // No script reads a local file.
         return false;
-    case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
-    case QWebEngineUrlRequestInfo::ResourceTypeObject:
-    case QWebEngineUrlRequestInfo::ResourceTypePluginResource:
-        // A frame's text could be read by the page's scripts: only files in the page's own
-        // folder (and below) may be framed, and only by a local page.
-        return page.isLocalFile() && isInFolderOf(file.toLocalFile(), page.toLocalFile());
     default:
-        return true;
+        // Whatever a page loads can be read back by its scripts (a frame's text, a style sheet's
+        // rules, a picture's pixels through a canvas, a script's own source): a local page may
+        // load only files of its own folder and below, and no other page any local file.
+        return page.isLocalFile() && isInFolderOf(file.toLocalFile(), page.toLocalFile());
     }
 }
 

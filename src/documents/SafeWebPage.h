@@ -12,8 +12,8 @@ class QWebEngineSettings;
 //   a link to any other scheme is refused.
 // - A page opens no window of its own: a script may not open one without the user's click, and a
 //   link meant for a new window opens in this page.
-// - A local page shows the pictures and styles it names, but its scripts read no local file and
-//   no remote address, and it frames only local files in its own folder.
+// - A local page loads pictures, styles, scripts and frames only from its own folder and below;
+//   its scripts read no local file and no remote address.
 // - PDF files show in the engine's own PDF viewer.
 class SafeWebPage : public QWebEnginePage
 {

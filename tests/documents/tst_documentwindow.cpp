@@ -412,6 +412,37 @@ private slots:
         QVERIFY(!mServer.requested.contains(u"/data.txt"_qs));
     }
 
+    void localPagesLoadNothingFromOtherFolders()
+    {
+        // A script and a picture from another folder: neither loads, while the picture beside
+        // the page does.
+        QTemporaryDir elsewhere;
+        QFile script(elsewhere.filePath(QStringLiteral("x.js")));
+        QVERIFY(script.open(QIODevice::WriteOnly) && script.write("window.scriptRan = true;") > 0);
+        script.close();
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QVERIFY(picture.save(elsewhere.filePath(QStringLiteral("far.png"))));
+        QVERIFY(picture.save(mDir.filePath(QStringLiteral("near.png"))));
+        const QByteArray page =
+            "<html><head><title>probing</title><script src='" +
+            QUrl::fromLocalFile(script.fileName()).toEncoded() +
+            "'></script></head><body><script>"
+            "let results = [];"
+            "function report(name, outcome) { results.push(name + ':' + outcome);"
+            "  if (results.length == 2) document.title = results.sort().join(' ') +"
+            "    ' script:' + (window.scriptRan ? 'ran' : 'blocked'); }"
+            "for (const [name, src] of [['far', '" +
+            QUrl::fromLocalFile(elsewhere.filePath(QStringLiteral("far.png"))).toEncoded() +
+            "'], ['near', 'near.png']]) {"
+            "  const i = new Image(); i.onload = () => report(name, 'loaded');"
+            "  i.onerror = () => report(name, 'blocked'); i.src = src; }"
+            "</script></body></html>";
+        const auto window = open(write(QStringLiteral("resources.htm"), page), true);
+        QTRY_COMPARE_WITH_TIMEOUT(window->browser()->title(),
+                                  u"far:blocked near:loaded script:blocked"_qs, kLoadTimeout);
+    }
+
     void localResourceRule_data()
     {
         QTest::addColumn<QString>("page");
@@ -419,9 +450,20 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("allowed");
         const QString page = u"file:///home/u/site/index.htm"_qs;
-        QTest::newRow("picture anywhere")
+        QTest::newRow("picture beside") << page << u"file:///home/u/site/a.jpg"_qs
+                                        << int(QWebEngineUrlRequestInfo::ResourceTypeImage) << true;
+        QTest::newRow("picture elsewhere")
             << page << u"file:///home/u/photos/a.jpg"_qs
-            << int(QWebEngineUrlRequestInfo::ResourceTypeImage) << true;
+            << int(QWebEngineUrlRequestInfo::ResourceTypeImage) << false;
+        QTest::newRow("style sheet below")
+            << page << u"file:///home/u/site/css/a.css"_qs
+            << int(QWebEngineUrlRequestInfo::ResourceTypeStylesheet) << true;
+        QTest::newRow("script elsewhere")
+            << page << u"file:///etc/x.js"_qs << int(QWebEngineUrlRequestInfo::ResourceTypeScript)
+            << false;
+        QTest::newRow("picture for a web page")
+            << u"https://example.org/"_qs << u"file:///home/u/site/a.jpg"_qs
+            << int(QWebEngineUrlRequestInfo::ResourceTypeImage) << false;
         QTest::newRow("script read") << page << u"file:///home/u/site/data.txt"_qs
                                      << int(QWebEngineUrlRequestInfo::ResourceTypeXhr) << false;
         QTest::newRow("frame beside")
