@@ -10,9 +10,9 @@ void SetDefaultColors(TGlobals& globals)
         globals.*setting.field = setting.defaultValue;
 }
 
-bool LoadColors(const QString& path, TGlobals& globals)
+bool LoadColors(const QString& path, TGlobals& globals, DataFileError* error)
 {
-    const std::optional<QStringList> lines = readDataLines(path);
+    const std::optional<QStringList> lines = readDataLines(path, error);
     if (!lines)
         return false;
     for (std::size_t i = 0; i < kColorSettings.size(); ++i) {

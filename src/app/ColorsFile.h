@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+struct DataFileError;
+
 // Colors.Ini: the 29 colour settings of the program, one decimal integer per line in a fixed
 // order and without keys. Values are 0x00BBGGRR or a system colour index (high byte 0xFF, so
 // negative), kept exactly as they are.
@@ -61,8 +63,9 @@ void SetDefaultColors(TGlobals& globals);
 
 // Reads the colour file at `path` into `globals`. Returns true when all 29 settings were read.
 // A missing file, a missing line or a line that is no integer ends the reading: the settings
-// read so far stay and the rest keep what they had. Never reports anything.
-bool LoadColors(const QString& path, TGlobals& globals);
+// read so far stay and the rest keep what they had. Never reports anything itself; `error` (when
+// given) says whether the file was missing or could not be read, as readDataLines() does.
+bool LoadColors(const QString& path, TGlobals& globals, DataFileError* error = nullptr);
 
 // Writes the 29 settings to `path` through the crash-safe data file writer. Returns false when
 // the file could not be written (the previous file then stays); callers ignore it.

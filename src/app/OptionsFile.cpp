@@ -142,9 +142,10 @@ bool parseValue(const QString& line, bool& value)
 
 // True when every line was read. A flag line always reads, so every flag is settled (false
 // unless its line says "TRUE") as soon as the reading gets past the number lines.
-bool readOptions(const QString& path, TGlobals& globals, TMainWindowState& window)
+bool readOptions(const QString& path, TGlobals& globals, TMainWindowState& window,
+                 DataFileError* error)
 {
-    const std::optional<QStringList> lines = readDataLines(path);
+    const std::optional<QStringList> lines = readDataLines(path, error);
     if (!lines)
         return false;
     for (std::size_t i = 0; i < kOptionLines.size(); ++i) {
@@ -187,9 +188,10 @@ void SetDefaultOptions(TGlobals& globals)
     globals.ShowStartUpTips = false;
 }
 
-QString LoadOptions(const QString& path, TGlobals& globals, TMainWindowState& window)
+QString LoadOptions(const QString& path, TGlobals& globals, TMainWindowState& window,
+                    DataFileError* error)
 {
-    const bool read = readOptions(path, globals, window);
+    const bool read = readOptions(path, globals, window, error);
     if (globals.StartWebAddress.trimmed().isEmpty())
         globals.StartWebAddress = QString::fromLatin1(kHomePageAddress);
     return read ? path : QString();

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+struct DataFileError;
+
 // Options.INI: the main window's place and size, the folder and file last shown, the selected
 // filter and the program options, as a plain text file of 36 lines, one value per line in a fixed
 // order and without keys. Read once when the main window is shown, written once when it closes.
@@ -21,8 +23,10 @@ void SetDefaultOptions(TGlobals& globals);
 // 0, an empty string or false. The first line that does not hold its kind of value stops the
 // reading: the values before it stay, the rest keep what they had, and the file counts as not
 // read. Afterwards, whether or not anything was read, a blank start address becomes
-// kHomePageAddress. Never reports anything.
-QString LoadOptions(const QString& path, TGlobals& globals, TMainWindowState& window);
+// kHomePageAddress. Never reports anything itself; `error` (when given) says whether the file was
+// missing or could not be read, as readDataLines() does.
+QString LoadOptions(const QString& path, TGlobals& globals, TMainWindowState& window,
+                    DataFileError* error = nullptr);
 
 // Writes all 36 lines to `path` through the crash-safe data file writer. Returns false when the
 // file could not be written; the previous file then stays as it was.

@@ -13,6 +13,7 @@
 #include "app/TWindowPlace.h"
 #include "app/TWindowTabBar.h"
 #include "base/CaseInsensitivePath.h"
+#include "base/DataFileReader.h"
 #include "base/TMdiChild.h"
 #include "browse/FavoritesFolder.h"
 #include "browse/HistoryTree.h"
@@ -260,8 +261,10 @@ void TMediaView1::defineStartupSteps()
         mPlace->place(QPoint(kDefaultLeft, kDefaultTop), QSize(kDefaultWidth, kDefaultHeight));
     });
     s.setStep(StartupStep::ReadOptions, [this] {
-        const QString path = mGlobals.ProgramFolder + QLatin1String("/Options.INI");
-        mOptionsRead = !LoadOptions(path, mGlobals, mState).isEmpty();
+        const QString path = dataFilePath("Options.INI");
+        DataFileError error;
+        mOptionsRead = !LoadOptions(path, mGlobals, mState, &error).isEmpty();
+        mUnreadableDataFiles.note(path, error);
     });
     s.setStep(StartupStep::ApplyFilterAndFolder, [this] {
         // A stored row outside the table selects no item and lists every file.
@@ -272,10 +275,14 @@ void TMediaView1::defineStartupSteps()
             mFolderPane->setFolder(QDir::homePath());
     });
     s.setStep(StartupStep::ReadColorsAndFolderList, [this] {
-        LoadColors(mGlobals.ProgramFolder + QLatin1String("/Colors.Ini"), mGlobals);
+        DataFileError error;
+        const QString colors = dataFilePath("Colors.Ini");
+        LoadColors(colors, mGlobals, &error);
+        mUnreadableDataFiles.note(colors, error);
         ApplyColors();
-        mFolderPane->quickFolders().LoadFolderList(mGlobals.ProgramFolder +
-                                                   QLatin1String("/FldrList.Ini"));
+        const QString folders = dataFilePath("FldrList.Ini");
+        mFolderPane->quickFolders().LoadFolderList(folders, &error);
+        mUnreadableDataFiles.note(folders, error);
     });
     s.setStep(StartupStep::ApplyStoredGeometry, [this] {
         if (!mOptionsRead)
@@ -310,9 +317,15 @@ void TMediaView1::defineStartupSteps()
         g.FavoritesRoot.clear();
     });
     s.setStep(StartupStep::LoadHistory, [this] {
-        mHistory->LoadHistory(historyPath());
+        DataFileError error;
+        mHistory->LoadHistory(historyPath(), &error);
+        mUnreadableDataFiles.note(historyPath(), error);
         mHistory->AddTodayHistoryNode(historyDateText(QDate::currentDate()));
         mState.TodayNodeIndex = mHistory->todayNodeIndex();
+        // The history is the last data file read at start: one message names every file that
+        // could not be read.
+        if (!mUnreadableDataFiles.isEmpty())
+            showInformation(this, mUnreadableDataFiles.message());
     });
     s.setStep(StartupStep::ReopenLastViewedFile, [this] {
         mState.LastViewedFile =
@@ -340,7 +353,9 @@ void TMediaView1::defineCloseSteps()
                    [this] { mState.LastFolder = mFolderPane->folder(); });
     mClose.setStep(CloseStep::StoreGeometry, [this] { rememberGeometry(); });
     mClose.setStep(CloseStep::WriteOptions, [this] {
-        SaveOptions(mGlobals.ProgramFolder + QLatin1String("/Options.INI"), mGlobals, mState);
+        const QString path = dataFilePath("Options.INI");
+        if (mUnreadableDataFiles.mayWrite(path))
+            SaveOptions(path, mGlobals, mState);
     });
     mClose.setStep(CloseStep::CloseCdPlayer, [this] {
         if (!mGlobals.CdAudioActive)
@@ -357,12 +372,20 @@ void TMediaView1::defineCloseSteps()
                                                     "you want to Delete the History ?")))
             mHistory->clearHistory();
     });
-    mClose.setStep(CloseStep::WriteHistory, [this] { mHistory->SaveHistory(historyPath()); });
+    mClose.setStep(CloseStep::WriteHistory, [this] {
+        if (mUnreadableDataFiles.mayWrite(historyPath()))
+            mHistory->SaveHistory(historyPath());
+    });
+}
+
+QString TMediaView1::dataFilePath(const char* name) const
+{
+    return mGlobals.ProgramFolder + QLatin1Char('/') + QLatin1String(name);
 }
 
 QString TMediaView1::historyPath() const
 {
-    return mGlobals.ProgramFolder + QLatin1String("/History.Ini");
+    return dataFilePath("History.Ini");
 }
 
 void TMediaView1::rememberGeometry()

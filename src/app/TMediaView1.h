@@ -5,6 +5,7 @@
 #include "app/TDialogRegistry.h"
 #include "app/TLeftPane.h"
 #include "app/TStepSequence.h"
+#include "app/UnreadableDataFiles.h"
 #include "base/TChildWindowHost.h"
 #include "base/TGlobals.h"
 #include "browse/TChildWindowFactories.h"
@@ -157,6 +158,7 @@ private:
     void recordHistory(const QString& pathOrAddress, int icon);
     void openHomePage(bool search);
     QString historyPath() const;
+    QString dataFilePath(const char* name) const;
     void onLeftPageClicked(TLeftPane::Page page);
     void fillWindowMenu();
     void markActiveChildTagged();
@@ -200,4 +202,5 @@ private:
     std::function<void()> mTipsWindowOpener;
     bool mShowHandled = false;
     bool mOptionsRead = false;
+    TUnreadableDataFiles mUnreadableDataFiles;
 };

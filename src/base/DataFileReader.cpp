@@ -1,10 +1,12 @@
 #include "base/DataFileReader.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace
 {
@@ -81,15 +83,35 @@ QStringList splitDataLines(const QString& text)
     return lines;
 }
 
-std::optional<QStringList> readDataLines(const QString& path)
+std::optional<QStringList> readDataLines(const QString& path, DataFileError* error)
 {
-    if (!QFileInfo(path).isFile())
+    DataFileError ignored;
+    DataFileError& result = error ? *error : ignored;
+    const auto unreadable = [&result](const QString& reason) {
+        result = {DataFileProblem::Unreadable, reason};
         return std::nullopt;
+    };
+
+    // stat() rather than QFileInfo: only "no such file" counts as missing, any other failure to
+    // look at the file (a folder without search permission, an I/O error) means it may be there.
+    struct stat info {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            result = {DataFileProblem::Missing, QString()};
+            return std::nullopt;
+        }
+        return unreadable(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    // Opening a FIFO would wait for a writer; a folder or a device is no data file either.
+    if (!S_ISREG(info.st_mode))
+        return unreadable(QStringLiteral("It is not a regular file."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return unreadable(file.errorString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+        return unreadable(file.errorString());
+    result = {};
     return splitDataLines(decodeDataText(bytes));
 }

@@ -50,16 +50,58 @@ bool fail(QString* error, const QString& what, const QString& path, int errorNum
     return false;
 }
 
-// The file a write to `path` has to replace: the target of a symbolic link, else `path` itself.
-QString resolvedTarget(const QString& path)
+bool refuse(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+// Finds the file a write to `path` has to replace: the target of a symbolic link, else `path`
+// itself. Only regular files are replaced; anything else there (a device, a FIFO, a folder, a
+// link to one of those or to nothing) is refused, so that writing a data file never turns a
+// device or a pipe into a plain file. `previous` receives the status of the file to replace, or
+// an st_mode of 0 when there is none yet.
+bool findTarget(const QString& path, QString* target, struct stat* previous, QString* error)
 {
     const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = info.canonicalFilePath();
-        if (!target.isEmpty())
-            return target;
+    const QString absolute = info.absoluteFilePath();
+    const QByteArray name = QFile::encodeName(absolute);
+    *previous = {};
+    if (::lstat(name.constData(), previous) != 0) {
+        if (errno != ENOENT)
+            return fail(error, QStringLiteral("Cannot examine"), absolute, errno);
+        *previous = {};
+        *target = absolute;
+        return true;
     }
-    return info.absoluteFilePath();
+    if (S_ISLNK(previous->st_mode)) {
+        if (::stat(name.constData(), previous) != 0)
+            return fail(error, QStringLiteral("Cannot follow the link"), absolute, errno);
+        *target = info.canonicalFilePath();
+        if (target->isEmpty())
+            return fail(error, QStringLiteral("Cannot follow the link"), absolute, ENOENT);
+    } else {
+        *target = absolute;
+    }
+    if (!S_ISREG(previous->st_mode))
+        return refuse(
+            error,
+            QStringLiteral("\"%1\" is not a regular file and is left as it is").arg(*target));
+    return true;
+}
+
+// Gives the new file the owner and group of the one it replaces where the process may; a user
+// who cannot give files away still keeps the group when they belong to it.
+bool keepOwner(int fd, const struct stat& previous)
+{
+    if (::fchown(fd, previous.st_uid, previous.st_gid) == 0)
+        return true;
+    if (errno != EPERM)
+        return false;
+    if (::fchown(fd, uid_t(-1), previous.st_gid) == 0 || errno == EPERM)
+        return true;
+    return false;
 }
 
 // Creates a new, uniquely named file beside the target. O_EXCL makes sure no other file is
@@ -121,7 +163,11 @@ bool replaceFile(const QString& path, const std::function<bool(int fd)>& writeBo
     if (path.isEmpty())
         return fail(error, QStringLiteral("Cannot write"), path, ENOENT);
 
-    const QString target = resolvedTarget(path);
+    QString target;
+    struct stat previous {
+    };
+    if (!findTarget(path, &target, &previous, error))
+        return false;
     const QByteArray targetName = QFile::encodeName(target);
 
     QByteArray tempName;
@@ -139,9 +185,10 @@ bool replaceFile(const QString& path, const std::function<bool(int fd)>& writeBo
         return fail(error, what, target, errorNumber);
     };
 
-    struct stat previous {
-    };
-    if (::stat(targetName.constData(), &previous) == 0 && S_ISREG(previous.st_mode)) {
+    if (S_ISREG(previous.st_mode)) {
+        // The owner first: a change of owner clears the set-user-ID and set-group-ID bits.
+        if (!keepOwner(temp.get(), previous))
+            return abandon(QStringLiteral("Cannot set the owner for"));
         if (::fchmod(temp.get(), previous.st_mode & 07777) != 0)
             return abandon(QStringLiteral("Cannot set the permissions for"));
     }

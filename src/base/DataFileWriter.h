@@ -11,9 +11,11 @@ class QIODevice;
 // go to a temporary file in the target's folder, which is flushed to disk and then renamed over
 // the target, so a crash or a full disk at any moment leaves either the old or the new file.
 //
-// Writes `contents` to `path`, replacing the file there. A symbolic link at `path` is followed
-// and its target is replaced (a dangling link is itself replaced); an existing file keeps its
-// permission bits, a new one gets the usual 0666 less the umask. Returns true when the new contents
+// Writes `contents` to `path`, replacing the file there. Only a regular file is replaced: a
+// symbolic link at `path` to a regular file is followed and its target replaced (the link stays),
+// while a device, a FIFO, a folder, or a link to one of those or to nothing is refused and left
+// as it is. An existing file keeps its permission bits and, where the process may set them, its
+// owner and group; a new one gets the usual 0666 less the umask. Returns true when the new contents
 // are on disk under `path`. On any failure the temporary file is removed, the previous file (or its
 // absence) stays as it was, `error` (when given) receives a readable reason and false is returned.
 // The only exception is a failure to sync the folder after the rename: the new file is then in

@@ -40,9 +40,9 @@ QStringList historyFileLines(const THistory& history)
     return lines;
 }
 
-std::optional<THistory> readHistoryFile(const QString& path)
+std::optional<THistory> readHistoryFile(const QString& path, DataFileError* error)
 {
-    const std::optional<QStringList> lines = readDataLines(path);
+    const std::optional<QStringList> lines = readDataLines(path, error);
     if (!lines)
         return std::nullopt;
     return parseHistoryLines(*lines);

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+struct DataFileError;
+
 // History.Ini: one node per line in tree order. A day is written as "## " and its text, an
 // entry as its text alone, each day followed by its entries.
 
@@ -19,8 +21,9 @@ THistory parseHistoryLines(const QStringList& lines);
 // came from, and the text alone for every entry.
 QStringList historyFileLines(const THistory& history);
 
-// Reads and parses a history file; nullopt when there is no file or it cannot be read.
-std::optional<THistory> readHistoryFile(const QString& path);
+// Reads and parses a history file; nullopt when there is no file or it cannot be read, and
+// `error` (when given) says which, as readDataLines() does.
+std::optional<THistory> readHistoryFile(const QString& path, DataFileError* error = nullptr);
 
 // Replaces the file with the tree's lines through the data-file writer; false when it failed
 // (the previous file then stays as it was).

@@ -58,9 +58,9 @@ THistoryPane::THistoryPane(const TFileKinds& kinds, QWidget* parent)
     connect(mClearButton, &QPushButton::clicked, this, &THistoryPane::askClear);
 }
 
-bool THistoryPane::LoadHistory(const QString& path)
+bool THistoryPane::LoadHistory(const QString& path, DataFileError* error)
 {
-    std::optional<THistory> history = readHistoryFile(path);
+    std::optional<THistory> history = readHistoryFile(path, error);
     if (!history)
         return false;
     mTodayRow = -1;

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+struct DataFileError;
+
 class QLabel;
 class QModelIndex;
 class QPushButton;
@@ -21,8 +23,9 @@ public:
     explicit THistoryPane(const TFileKinds& kinds, QWidget* parent = nullptr);
 
     // Replaces the tree with the history file at `path`, in one step. Returns false, and leaves
-    // the tree as it was, when there is no such file or it cannot be read.
-    bool LoadHistory(const QString& path);
+    // the tree as it was, when there is no such file or it cannot be read; `error` (when given)
+    // says which, as readDataLines() does.
+    bool LoadHistory(const QString& path, DataFileError* error = nullptr);
     // Makes the first day whose text equals `todayText` ignoring letter case today's node, or
     // appends a new day with that text and the today icon.
     void AddTodayHistoryNode(const QString& todayText);

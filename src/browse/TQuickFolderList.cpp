@@ -30,11 +30,11 @@ QString TQuickFolderList::emptyListMessage()
     return QStringLiteral("Folder List Empty - Use Set Folder List on the Utilities Menu.");
 }
 
-bool TQuickFolderList::LoadFolderList(const QString& path)
+bool TQuickFolderList::LoadFolderList(const QString& path, DataFileError* error)
 {
     mEntries.clear();
     mCurrent.reset();
-    const std::optional<QStringList> lines = readDataLines(path);
+    const std::optional<QStringList> lines = readDataLines(path, error);
     if (!lines)
         return false;
     mEntries = *lines;

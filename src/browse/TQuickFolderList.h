@@ -5,6 +5,8 @@
 
 #include <optional>
 
+struct DataFileError;
+
 // What one press of the folder-list button asks for.
 struct TQuickFolderStep {
     enum class Kind {
@@ -27,8 +29,9 @@ public:
     static QString emptyListMessage();
 
     // Clears the list and adds each line of the file as one entry, in file order. Returns true
-    // when the file was read; a missing or unreadable file leaves the list empty.
-    bool LoadFolderList(const QString& path);
+    // when the file was read; a missing or unreadable file leaves the list empty, and `error`
+    // (when given) says which, as readDataLines() does.
+    bool LoadFolderList(const QString& path, DataFileError* error = nullptr);
 
     // Replaces the entries (as the folder list editor does); no entry is current afterwards.
     void setEntries(const QStringList& entries);

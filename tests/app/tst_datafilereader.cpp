@@ -1,10 +1,14 @@
 #include "base/DataFileReader.h"
 #include "base/DataFileWriter.h"
 
+#include "common/WithoutFileAccessOverride.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -80,21 +84,45 @@ void TestDataFileReader::readsLines()
 void TestDataFileReader::unreadablePaths_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<DataFileProblem>("problem");
 
-    QTest::newRow("missing file") << "Missing.Ini";
-    QTest::newRow("folder") << "Folder";
-    QTest::newRow("empty path") << "";
+    QTest::newRow("missing file") << "Missing.Ini" << DataFileProblem::Missing;
+    QTest::newRow("missing folder") << "Missing/Data.Ini" << DataFileProblem::Missing;
+    QTest::newRow("below a plain file") << "Plain/Data.Ini" << DataFileProblem::Missing;
+    QTest::newRow("empty path") << "" << DataFileProblem::Missing;
+    QTest::newRow("dangling link") << "Dangling" << DataFileProblem::Missing;
+    QTest::newRow("folder") << "Folder" << DataFileProblem::Unreadable;
+    QTest::newRow("fifo") << "Fifo" << DataFileProblem::Unreadable;
+    QTest::newRow("no read permission") << "Locked" << DataFileProblem::Unreadable;
 }
 
 void TestDataFileReader::unreadablePaths()
 {
     QFETCH(QString, name);
+    QFETCH(DataFileProblem, problem);
 
     QTemporaryDir sandbox;
     QVERIFY(sandbox.isValid());
     QVERIFY(QDir(sandbox.path()).mkdir(QStringLiteral("Folder")));
+    QVERIFY(::mkfifo(QFile::encodeName(sandbox.filePath(QStringLiteral("Fifo"))).constData(),
+                     0600) == 0);
+    QVERIFY(QFile::link(sandbox.filePath(QStringLiteral("Nothing")),
+                        sandbox.filePath(QStringLiteral("Dangling"))));
+    for (const QString& file : {QStringLiteral("Plain"), QStringLiteral("Locked")}) {
+        QFile plain(sandbox.filePath(file));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        QCOMPARE(plain.write("line\r\n"), 6);
+    }
+    QVERIFY(QFile::setPermissions(sandbox.filePath(QStringLiteral("Locked")), {}));
+    const WithoutFileAccessOverride asOwner;
+    if (name == QLatin1String("Locked") && !asOwner.active())
+        QSKIP("Cannot take away root's power to read any file");
 
-    QVERIFY(!readDataLines(name.isEmpty() ? QString() : sandbox.filePath(name)).has_value());
+    DataFileError error{DataFileProblem::None, QStringLiteral("stale")};
+    QVERIFY(
+        !readDataLines(name.isEmpty() ? QString() : sandbox.filePath(name), &error).has_value());
+    QCOMPARE(error.problem, problem);
+    QCOMPARE(error.reason.isEmpty(), problem == DataFileProblem::Missing);
 }
 
 void TestDataFileReader::readsWhatTheWriterWrote()
@@ -105,7 +133,10 @@ void TestDataFileReader::readsWhatTheWriterWrote()
     const QStringList lines{"", " 2.20000000000000E+0000", QStringLiteral("zoë/日本/😀"), ""};
 
     QVERIFY(writeDataFile(path, encodeDataLines(lines)));
-    QCOMPARE(readDataLines(path).value_or(QStringList{"<none>"}), lines);
+    DataFileError error{DataFileProblem::Unreadable, QStringLiteral("stale")};
+    QCOMPARE(readDataLines(path, &error).value_or(QStringList{"<none>"}), lines);
+    QCOMPARE(error.problem, DataFileProblem::None);
+    QVERIFY(error.reason.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDataFileReader)

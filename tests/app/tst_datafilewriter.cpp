@@ -10,6 +10,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace
 {
@@ -82,6 +84,11 @@ private:
 
 enum class Failure { WritePastSizeLimit, FolderIsAFile, TargetIsAFolder, FolderMissing };
 
+// What a symbolic link that the writer must not replace points to.
+enum class LinkTarget { Fifo, CharacterDevice, Folder, Nothing };
+
+constexpr uid_t kNobody = 65534;
+
 } // namespace
 
 class TestDataFileWriter : public QObject
@@ -93,6 +100,10 @@ private slots:
     void writesAndReplaces();
     void keepsPermissionsOfReplacedFile();
     void replacesTargetOfSymbolicLink();
+    void keepsOwnerOfReplacedFile();
+    void refusesLinkToAnythingButARegularFile_data();
+    void refusesLinkToAnythingButARegularFile();
+    void refusesToReplaceAFifo();
     void failureKeepsPreviousFile_data();
     void failureKeepsPreviousFile();
     void encodesLines_data();
@@ -166,6 +177,105 @@ void TestDataFileWriter::replacesTargetOfSymbolicLink()
     QCOMPARE(QDir(sandbox.filePath(QStringLiteral("real")))
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("Data.Ini")});
+}
+
+void TestDataFileWriter::keepsOwnerOfReplacedFile()
+{
+    if (::geteuid() != 0)
+        QSKIP("Only root can give a file to another user");
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString path = sandbox.filePath(QStringLiteral("Data.Ini"));
+    writeBytes(path, "old");
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(::chown(name.constData(), kNobody, kNobody) == 0);
+    QVERIFY(::chmod(name.constData(), 0640) == 0);
+
+    QString error;
+    QVERIFY2(writeDataFile(path, "new", &error), qPrintable(error));
+
+    struct stat info {
+    };
+    QVERIFY(::stat(name.constData(), &info) == 0);
+    QCOMPARE(info.st_uid, kNobody);
+    QCOMPARE(info.st_gid, gid_t(kNobody));
+    QCOMPARE(info.st_mode & 07777, mode_t(0640));
+    QCOMPARE(readBytes(path), QByteArray("new"));
+}
+
+void TestDataFileWriter::refusesLinkToAnythingButARegularFile_data()
+{
+    QTest::addColumn<LinkTarget>("target");
+
+    QTest::newRow("fifo") << LinkTarget::Fifo;
+    QTest::newRow("character device") << LinkTarget::CharacterDevice;
+    QTest::newRow("folder") << LinkTarget::Folder;
+    QTest::newRow("dangling link") << LinkTarget::Nothing;
+}
+
+void TestDataFileWriter::refusesLinkToAnythingButARegularFile()
+{
+    QFETCH(LinkTarget, target);
+
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString targetPath = sandbox.filePath(QStringLiteral("Target"));
+    const QByteArray targetName = QFile::encodeName(targetPath);
+    switch (target) {
+    case LinkTarget::Fifo:
+        QVERIFY(::mkfifo(targetName.constData(), 0600) == 0);
+        break;
+    case LinkTarget::CharacterDevice:
+        // The same device numbers as /dev/null, made in the sandbox.
+        if (::mknod(targetName.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("Cannot make a device node here");
+        break;
+    case LinkTarget::Folder:
+        QVERIFY(QDir(sandbox.path()).mkdir(QStringLiteral("Target")));
+        break;
+    case LinkTarget::Nothing:
+        break;
+    }
+    const QString link = sandbox.filePath(QStringLiteral("Data.Ini"));
+    QVERIFY(QFile::link(targetPath, link));
+    struct stat before {
+    };
+    const bool targetExists = ::lstat(targetName.constData(), &before) == 0;
+
+    QString error;
+    QVERIFY(!writeDataFile(link, "new", &error));
+
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFileInfo(link).isSymLink());
+    struct stat after {
+    };
+    QCOMPARE(::lstat(targetName.constData(), &after) == 0, targetExists);
+    if (targetExists) {
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_rdev, before.st_rdev);
+    }
+    QStringList expected{QStringLiteral("Data.Ini")};
+    if (targetExists)
+        expected << QStringLiteral("Target");
+    QCOMPARE(QDir(sandbox.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             expected);
+}
+
+void TestDataFileWriter::refusesToReplaceAFifo()
+{
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString path = sandbox.filePath(QStringLiteral("Data.Ini"));
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+
+    QString error;
+    QVERIFY(!writeDataFile(path, "new", &error));
+
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFileInfo(path).exists());
+    QVERIFY(!QFileInfo(path).isFile());
 }
 
 void TestDataFileWriter::failureKeepsPreviousFile_data()

@@ -13,6 +13,7 @@
 #include "components/TShader.h"
 
 #include "common/MessageBoxAnswer.h"
+#include "common/WithoutFileAccessOverride.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -38,6 +39,7 @@
 #include <QTreeView>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace
 {
@@ -81,6 +83,15 @@ void writeLines(const QString& path, const QStringList& lines)
     for (const QString& line : lines)
         file.write(line.toUtf8() + "\r\n");
 }
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// How a data file is made impossible to read at start.
+enum class Unreadable { NoPermission, Folder };
 
 QStringList visibleMenuTitles(QMenuBar* bar)
 {
@@ -555,6 +566,69 @@ private slots:
         QVERIFY(lines);
         QCOMPARE(*lines, QStringList({"## " + historyDateText(QDate::currentDate()),
                                       "/p/beach.jpg - ", "/p/beach.jpg - "}));
+    }
+
+    void unreadableDataFilesAreNotWrittenOver_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<Unreadable>("how");
+        QTest::newRow("history without read permission")
+            << QStringList{"History.Ini"} << Unreadable::NoPermission;
+        QTest::newRow("options and history without read permission")
+            << QStringList{"Options.INI", "History.Ini"} << Unreadable::NoPermission;
+        QTest::newRow("history is a folder") << QStringList{"History.Ini"} << Unreadable::Folder;
+    }
+
+    void unreadableDataFilesAreNotWrittenOver()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(Unreadable, how);
+        // Options with a window place no start would write, and a history of many lines.
+        writeOptions({{3, "40"}, {4, "30"}});
+        QStringList history{"## " + historyDateText(QDate::currentDate().addDays(-1))};
+        for (int i = 0; i < 1040; ++i)
+            history << QStringLiteral("/p/%1.jpg - ").arg(i);
+        writeLines(dataPath(QStringLiteral("History.Ini")), history);
+        QMap<QString, QByteArray> before;
+        for (const QString& name : std::as_const(names)) {
+            const QString path = dataPath(name);
+            if (how == Unreadable::Folder) {
+                QVERIFY(QFile::remove(path));
+                QVERIFY(QDir(mDir->path()).mkpath(name + QStringLiteral("/inside")));
+            } else {
+                before.insert(name, fileBytes(path));
+                QVERIFY(QFile::setPermissions(path, {}));
+            }
+        }
+
+        QStringList shown;
+        {
+            const WithoutFileAccessOverride asOwner;
+            if (!asOwner.active())
+                QSKIP("Cannot take away root's power to read any file");
+            const MessageBoxRecorder boxes(QMessageBox::Ok);
+            TMediaView1& window = showWindow();
+            QTRY_VERIFY(!window.state().StartingUp);
+            QVERIFY(window.close());
+            shown = boxes.texts();
+        }
+
+        QCOMPARE(shown.size(), 1);
+        for (const QString& name : std::as_const(names)) {
+            const QString path = dataPath(name);
+            QVERIFY2(shown.constFirst().contains(path), qPrintable(shown.constFirst()));
+            if (how == Unreadable::Folder) {
+                QVERIFY(QFileInfo(path).isDir());
+                QVERIFY(QFileInfo(path + QStringLiteral("/inside")).isDir());
+            } else {
+                struct stat info {
+                };
+                QVERIFY(::stat(QFile::encodeName(path).constData(), &info) == 0);
+                QCOMPARE(info.st_mode & 07777, mode_t(0));
+                QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+                QCOMPARE(fileBytes(path), before.value(name));
+            }
+        }
     }
 
     void closeAsksAboutALongHistory_data()
