@@ -1,7 +1,8 @@
 #include "base/DataFileReader.h"
 
+#include "base/RegularFile.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <array>
@@ -58,10 +59,8 @@ QStringList splitDataLines(const QString& text)
 
 std::optional<QStringList> readDataLines(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFileForReading(file))
         return std::nullopt;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
