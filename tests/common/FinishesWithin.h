@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -24,3 +25,26 @@ auto finishesWithin(std::chrono::milliseconds limit, Call call) -> decltype(call
     }
     return done.get();
 }
+
+// For what must run on the interface thread: ends the test program with a failure when the scope
+// it guards has not been left `limit` after it was entered.
+class DeadlineGuard
+{
+public:
+    explicit DeadlineGuard(std::chrono::milliseconds limit)
+    {
+        std::thread([left = mLeft, limit] {
+            std::this_thread::sleep_for(limit);
+            if (!*left) {
+                qCritical("The interface thread did not come back in time: it blocks");
+                std::_Exit(EXIT_FAILURE);
+            }
+        }).detach();
+    }
+    ~DeadlineGuard() { *mLeft = true; }
+    DeadlineGuard(const DeadlineGuard&) = delete;
+    DeadlineGuard& operator=(const DeadlineGuard&) = delete;
+
+private:
+    std::shared_ptr<std::atomic_bool> mLeft = std::make_shared<std::atomic_bool>(false);
+};
