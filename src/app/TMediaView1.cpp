@@ -367,7 +367,7 @@ void TMediaView1::defineCloseSteps()
     });
     mClose.setStep(CloseStep::OfferHistoryDelete, [this] {
         constexpr int kHistoryNodesToAskAbout = 1100;
-        if (mHistory->nodeCount() > kHistoryNodesToAskAbout &&
+        if (!mClosingFromSignal && mHistory->nodeCount() > kHistoryNodesToAskAbout &&
             mDialogs->askYesNo(this, QStringLiteral("More than 1,000 History Log Entries - Do "
                                                     "you want to Delete the History ?")))
             mHistory->clearHistory();
@@ -438,6 +438,14 @@ bool TMediaView1::CloseQuery()
     }
     mGlobals.Closing = true;
     return true;
+}
+
+bool TMediaView1::closeFromSignal()
+{
+    mClosingFromSignal = true;
+    const bool closed = close();
+    mClosingFromSignal = false;
+    return closed;
 }
 
 void TMediaView1::closeEvent(QCloseEvent* event)

@@ -78,6 +78,9 @@ public:
     QWidget* sharedDialog(DialogId id) override { return mDialogRegistry.dialog(id); }
     TStepSequence<StartupStep>& startupSequence() { return mStartup; }
     TStepSequence<CloseStep>& closeSequence() { return mClose; }
+    // Closes for a signal from outside (a session ending, a kill): like close(), but nothing
+    // asks a question nobody is there to answer.
+    bool closeFromSignal();
 
     QMdiArea* mdiArea() const { return mMdiArea; }
     TWindowTabBar* windowTabs() const { return mWindowTabs; }
@@ -201,6 +204,8 @@ private:
     std::function<void()> mHelpTopicFinderToggler;
     std::function<void()> mTipsWindowOpener;
     bool mShowHandled = false;
+    // Set while closeFromSignal() runs the close.
+    bool mClosingFromSignal = false;
     bool mOptionsRead = false;
     TUnreadableDataFiles mUnreadableDataFiles;
 };

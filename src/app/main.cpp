@@ -66,7 +66,7 @@ int main(int argc, char** argv)
 
     TUnixSignalCloser signalCloser;
     QObject::connect(&signalCloser, &TUnixSignalCloser::closeRequested, &mainWindow,
-                     &QWidget::close);
+                     &TMediaView1::closeFromSignal);
 
     mainWindow.show();
     // Once the window is up, the picture and media modules are mapped in the background.

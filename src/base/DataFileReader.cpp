@@ -1,5 +1,7 @@
 #include "base/DataFileReader.h"
 
+#include "base/RegularFile.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -107,8 +109,10 @@ std::optional<QStringList> readDataLines(const QString& path, DataFileError* err
     if (!S_ISREG(info.st_mode))
         return unreadable(QStringLiteral("It is not a regular file."));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return unreadable(file.errorString());
+    QString reason;
+    // The type is checked again on what was opened, which may have changed since.
+    if (!openRegularFileForReading(file, &reason))
+        return unreadable(reason);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return unreadable(file.errorString());

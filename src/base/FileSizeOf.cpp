@@ -1,14 +1,13 @@
 #include "base/FileSizeOf.h"
 
+#include "base/RegularFile.h"
+
 #include <QFile>
-#include <QFileInfo>
 
 qint64 FileSizeOf(const QString& path)
 {
-    if (QFileInfo(path).isDir())
-        return 0;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFileForReading(file))
         return 0;
     return file.size();
 }

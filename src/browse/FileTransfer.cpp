@@ -1,6 +1,7 @@
 #include "browse/FileTransfer.h"
 
 #include "base/DataFileWriter.h"
+#include "base/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,8 +36,9 @@ bool copyFileReplacing(const QString& source, const QString& target, QString* er
     if (sameFile(source, target))
         return fail(error, QStringLiteral("%1 and %2 are the same file").arg(source, target));
     QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("%1: %2").arg(source, input.errorString()));
+    QString reason;
+    if (!openRegularFileForReading(input, &reason))
+        return fail(error, QStringLiteral("%1: %2").arg(source, reason));
     return writeDataFileFrom(target, input, error);
 }
 

@@ -1,6 +1,7 @@
 #include "browse/ShortcutFile.h"
 
 #include "base/DataFileReader.h"
+#include "base/RegularFile.h"
 #include "browse/FileNames.h"
 
 #include <QFile>
@@ -18,8 +19,9 @@ QString readFailureReason(const QString& path)
     if (!info.exists())
         return QStringLiteral("The file does not exist.");
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+    QString error;
+    if (!openRegularFileForReading(file, &error))
+        return error;
     return QStringLiteral("The file could not be read.");
 }
 

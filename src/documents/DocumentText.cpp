@@ -1,6 +1,7 @@
 #include "documents/DocumentText.h"
 
 #include "base/DataFileReader.h"
+#include "base/RegularFile.h"
 #include "documents/RtfReader.h"
 
 #include <QFile>
@@ -32,10 +33,8 @@ void appendRun(QString& out, const QString& run)
 
 std::optional<TDocumentFile> readDocumentFile(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFileForReading(file))
         return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

@@ -2,6 +2,7 @@
 
 #include "base/ChildMenuItems.h"
 #include "base/FileSizeOf.h"
+#include "base/RegularFile.h"
 #include "base/TChildWindowHost.h"
 #include "base/TGlobals.h"
 #include "browse/FileNames.h"
@@ -234,7 +235,7 @@ void TMDIChild3::showReadableText()
     const QString file = mDocumentPath;
     QFile source(file);
     QString text;
-    if (source.open(QIODevice::ReadOnly))
+    if (openRegularFileForReading(source))
         text = readableText(source.readAll());
     auto page = std::make_unique<QTemporaryFile>(QDir::tempPath() +
                                                  QStringLiteral("/vvi-document-XXXXXX.html"));

@@ -1,5 +1,8 @@
 #include "base/FileSizeOf.h"
 
+#include "common/FinishesWithin.h"
+#include "common/TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,6 +27,8 @@ void TestFileSizeOf::sizes_data()
     QTest::newRow("missing file") << "Missing.bin" << qint64(0);
     QTest::newRow("folder") << "Folder" << qint64(0);
     QTest::newRow("empty path") << "" << qint64(0);
+    QTest::newRow("FIFO named like a sound") << "Pipe.mp3" << qint64(0);
+    QTest::newRow("FIFO named like a text") << "Pipe.txt" << qint64(0);
 }
 
 void TestFileSizeOf::sizes()
@@ -41,8 +46,11 @@ void TestFileSizeOf::sizes()
     QFile empty(sandbox.filePath(QStringLiteral("Empty.bin")));
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
+    makeTestFifo(sandbox, QStringLiteral("Pipe.mp3"));
+    makeTestFifo(sandbox, QStringLiteral("Pipe.txt"));
 
-    QCOMPARE(FileSizeOf(name.isEmpty() ? QString() : sandbox.filePath(name)), size);
+    const QString path = name.isEmpty() ? QString() : sandbox.filePath(name);
+    QCOMPARE(finishesWithin(std::chrono::seconds(5), [path] { return FileSizeOf(path); }), size);
 }
 
 QTEST_GUILESS_MAIN(TestFileSizeOf)

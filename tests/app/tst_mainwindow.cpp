@@ -637,9 +637,13 @@ private slots:
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("answerYes");
         QTest::addColumn<int>("linesWritten");
-        QTest::newRow("1,100 nodes") << 1099 << false << false << 1100;
-        QTest::newRow("1,101 nodes, keep") << 1100 << true << false << 1101;
-        QTest::newRow("1,101 nodes, delete") << 1100 << true << true << 0;
+        QTest::addColumn<bool>("fromSignal");
+        QTest::newRow("1,100 nodes") << 1099 << false << false << 1100 << false;
+        QTest::newRow("1,101 nodes, keep") << 1100 << true << false << 1101 << false;
+        QTest::newRow("1,101 nodes, delete") << 1100 << true << true << 0 << false;
+        // A session ending or a kill has nobody to answer: the history is kept and saved.
+        QTest::newRow("1,101 nodes, signal") << 1100 << false << false << 1101 << true;
+        QTest::newRow("3,000 nodes, signal") << 2999 << false << false << 3000 << true;
     }
 
     void closeAsksAboutALongHistory()
@@ -648,15 +652,26 @@ private slots:
         QFETCH(bool, asked);
         QFETCH(bool, answerYes);
         QFETCH(int, linesWritten);
+        QFETCH(bool, fromSignal);
         QStringList lines{"## " + historyDateText(QDate::currentDate())};
         for (int i = 0; i < entries; ++i)
             lines << QStringLiteral("/p/%1.jpg - ").arg(i);
         writeLines(dataPath(QStringLiteral("History.Ini")), lines);
         TMediaView1& window = showWindow();
         QString question;
+        // A question nobody expects is noted and dismissed, so that the close cannot hang.
+        QTimer unexpectedQuestion;
+        connect(&unexpectedQuestion, &QTimer::timeout, this, [&question] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                question = box->text();
+                box->reject();
+            }
+        });
         if (asked)
             answerNextMessageBox(answerYes ? QMessageBox::Yes : QMessageBox::No, &question);
-        QVERIFY(window.close());
+        else
+            unexpectedQuestion.start(20);
+        QVERIFY(fromSignal ? window.closeFromSignal() : window.close());
         QCOMPARE(question.isEmpty(), !asked);
         if (asked)
             QCOMPARE(question, QStringLiteral("More than 1,000 History Log Entries - Do you want "

@@ -1,5 +1,8 @@
 #include "browse/FileTransfer.h"
 
+#include "common/FinishesWithin.h"
+#include "common/TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -88,6 +91,16 @@ private slots:
         QVERIFY(!transfer(dir.filePath("a.txt"), dir.filePath("no/such/b.txt"), &error));
         QCOMPARE(readFile(dir.filePath("a.txt")), QByteArray("keep me"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.txt"}));
+        // A FIFO is no file to copy: it is refused at once and left where it is.
+        const QString fifo = makeTestFifo(dir, QStringLiteral("pipe.mp3"));
+        const QString target = dir.filePath("c.mp3");
+        error.clear();
+        QVERIFY(!finishesWithin(std::chrono::seconds(5), [&transfer, fifo, target, &error] {
+            return transfer(fifo, target, &error);
+        }));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QFileInfo(fifo).exists());
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     void moveChangesNameAndFolder()

@@ -1,6 +1,9 @@
 #include "browse/FavoritesFolder.h"
 #include "browse/ShortcutFile.h"
 
+#include "common/FinishesWithin.h"
+#include "common/TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -114,18 +117,21 @@ void TestShortcutFile::reportsUnreadableShortcut_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<bool>("isFolder");
+    QTest::addColumn<bool>("isFifo");
     QTest::addColumn<bool>("reported");
 
-    QTest::newRow("missing shortcut") << "gone.url" << false << true;
-    QTest::newRow("folder named like a shortcut") << "folder.URL" << true << true;
+    QTest::newRow("missing shortcut") << "gone.url" << false << false << true;
+    QTest::newRow("folder named like a shortcut") << "folder.URL" << true << false << true;
+    QTest::newRow("FIFO named like a shortcut") << "pipe.url" << false << true << true;
     // The extension is looked at before the file is opened.
-    QTest::newRow("missing text file") << "gone.txt" << false << false;
+    QTest::newRow("missing text file") << "gone.txt" << false << false << false;
 }
 
 void TestShortcutFile::reportsUnreadableShortcut()
 {
     QFETCH(QString, fileName);
     QFETCH(bool, isFolder);
+    QFETCH(bool, isFifo);
     QFETCH(bool, reported);
 
     QTemporaryDir dir;
@@ -133,9 +139,15 @@ void TestShortcutFile::reportsUnreadableShortcut()
     const QString path = dir.filePath(fileName);
     if (isFolder)
         QVERIFY(QDir().mkdir(path));
+    if (isFifo)
+        makeTestFifo(dir, fileName);
 
-    QString error;
-    QCOMPARE(ReadShortcutUrl(path, &error), QString());
+    const auto [address, error] = finishesWithin(std::chrono::seconds(5), [path] {
+        QString reason;
+        QString read = ReadShortcutUrl(path, &reason);
+        return std::pair(read, reason);
+    });
+    QCOMPARE(address, QString());
     QCOMPARE(!error.isEmpty(), reported);
 }
 

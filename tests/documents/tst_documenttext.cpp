@@ -1,4 +1,5 @@
 // Reading files for the document windows, their readable text and the search in them.
+#include "common/FinishesWithin.h"
 #include "common/TestFiles.h"
 #include "documents/DocumentSearch.h"
 #include "documents/DocumentText.h"
@@ -63,6 +64,9 @@ private slots:
         QVERIFY(!readDocumentFile(mDir.filePath(QStringLiteral("missing.txt"))));
         QVERIFY(!readDocumentFile(mDir.path()));
         QVERIFY(!readDocumentFile(QStringLiteral("www.example.com")));
+        const QString fifo = makeTestFifo(mDir, QStringLiteral("pipe.txt"));
+        QVERIFY(!finishesWithin(std::chrono::seconds(5),
+                                [fifo] { return readDocumentFile(fifo).has_value(); }));
     }
 
     void findsReadableText_data()

@@ -1,5 +1,6 @@
 // The text and document window under a real X server: its two views, the toggle, finding text,
 // and the web view's safety against a page served on the loopback address.
+#include "common/FinishesWithin.h"
 #include "common/LoopbackHttpServer.h"
 #include "common/TestChildWindowHost.h"
 #include "common/TestFiles.h"
@@ -132,6 +133,16 @@ private slots:
         // Not a web document: the toggle does nothing.
         window->ToggleDocumentSource();
         QCOMPARE(window->richEdit()->geometry(), window->rect());
+    }
+
+    void fifoNamedLikeATextShowsNothingAtOnce()
+    {
+        QTemporaryDir dir;
+        const QString fifo = makeTestFifo(dir, QStringLiteral("pipe.txt"));
+        const DeadlineGuard deadline(std::chrono::seconds(20));
+        const auto window = open(fifo, false);
+        QCOMPARE(window->fileSize(), qint64(0));
+        QCOMPARE(window->richEdit()->toPlainText(), QString());
     }
 
     void activationBeforeTheFirstShowNamesTheFile()
