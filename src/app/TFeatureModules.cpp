@@ -4,42 +4,31 @@
 #include "components/Messages.h"
 #include "components/SharedOpenGL.h"
 
+#include <QCoreApplication>
 #include <QLibrary>
 #include <QPluginLoader>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <array>
+
 namespace
 {
 
-const char* moduleName(Feature feature)
-{
-    switch (feature) {
-    case Feature::Pictures:
-        return "vvi_pictures";
-    case Feature::Media:
-        return "vvi_media";
-    case Feature::Documents:
-        return "vvi_documents";
-    case Feature::Count:
-        break;
-    }
-    return "";
-}
+// Each feature's library (lib<name>.so) and how the user knows it, in the order of Feature.
+struct FeatureModuleEntry {
+    const char* library;
+    const char* caption;
+};
+constexpr std::array<FeatureModuleEntry, static_cast<std::size_t>(Feature::Count)> kModules{{
+    {"vvi_pictures", QT_TRANSLATE_NOOP("TFeatureModules", "picture viewer")},
+    {"vvi_media", QT_TRANSLATE_NOOP("TFeatureModules", "media player")},
+    {"vvi_documents", QT_TRANSLATE_NOOP("TFeatureModules", "document and help viewer")},
+}};
 
-QString featureCaption(Feature feature)
+const FeatureModuleEntry& moduleOf(Feature feature)
 {
-    switch (feature) {
-    case Feature::Pictures:
-        return QObject::tr("picture viewer");
-    case Feature::Media:
-        return QObject::tr("media player");
-    case Feature::Documents:
-        return QObject::tr("document and help viewer");
-    case Feature::Count:
-        break;
-    }
-    return {};
+    return kModules.at(static_cast<std::size_t>(feature));
 }
 
 Feature featureOf(ChildKind kind)
@@ -78,7 +67,7 @@ TFeatureModules::TFeatureModules(TMediaView1& mainWindow, QString folder)
 
 QString TFeatureModules::modulePath(const QString& folder, Feature feature)
 {
-    return folder + QStringLiteral("/lib") + QLatin1String(moduleName(feature)) +
+    return folder + QStringLiteral("/lib") + QLatin1String(moduleOf(feature).library) +
            QStringLiteral(".so");
 }
 
@@ -105,7 +94,9 @@ bool TFeatureModules::load(Feature feature, Report report)
             return false;
         mFailed[i] = true;
         showInformation(&mMain, QObject::tr("The %1 could not be loaded, so it does not open.\n%2")
-                                    .arg(featureCaption(feature), loader.errorString()));
+                                    .arg(QCoreApplication::translate("TFeatureModules",
+                                                                     moduleOf(feature).caption),
+                                         loader.errorString()));
         return false;
     }
     mLoaded[i] = true;
