@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <vector>
 
 namespace handmade
 {
@@ -85,6 +86,61 @@ inline QByteArray greyPng(quint32 width, quint32 height, quint32 rows, char valu
     // qCompress puts the uncompressed length before the zlib stream.
     pngChunk(out, "IDAT", qCompress(raw, 1).mid(4));
     pngChunk(out, "IEND", QByteArray());
+    return out;
+}
+
+// A 4 x 4 grey TIFF, uncompressed, classic or BigTIFF, little-endian. `privateTag` (when not 0)
+// adds a tag no reader knows, which makes libtiff raise a warning while it reads the directory.
+inline QByteArray greyTiff(bool big, quint16 privateTag)
+{
+    struct Entry {
+        quint16 tag;
+        quint16 type; // 3 SHORT, 4 LONG
+        quint32 value;
+    };
+    const quint32 side = 4;
+    std::vector<Entry> entries = {{256, 3, side}, {257, 3, side}, {258, 3, 8},
+                                  {259, 3, 1},    {262, 3, 1},    {273, 4, 0},
+                                  {277, 3, 1},    {278, 3, side}, {279, 4, side * side}};
+    if (privateTag != 0)
+        entries.push_back({privateTag, 4, 1});
+    const quint32 header = big ? 16 : 8;
+    const quint32 entrySize = big ? 20 : 12;
+    const quint32 directory = (big ? 8 : 2) + quint32(entries.size()) * entrySize + (big ? 8 : 4);
+    entries[5].value = header + directory; // the pixels follow the directory
+
+    auto le64 = [](QByteArray& out, quint64 value) {
+        le32(out, quint32(value & 0xFFFFFFFFu));
+        le32(out, quint32(value >> 32));
+    };
+    QByteArray out("II");
+    if (big) {
+        le16(out, 43);
+        le16(out, 8);
+        le16(out, 0);
+        le64(out, header);
+        le64(out, entries.size());
+    } else {
+        le16(out, 42);
+        le32(out, header);
+        le16(out, quint16(entries.size()));
+    }
+    for (const Entry& entry : entries) {
+        le16(out, entry.tag);
+        le16(out, entry.type);
+        if (big) {
+            le64(out, 1);
+            entry.type == 3 ? le16(out, quint16(entry.value)) : le32(out, entry.value);
+            out.append(QByteArray(entry.type == 3 ? 6 : 4, '\0'));
+        } else {
+            le32(out, 1);
+            entry.type == 3 ? (le16(out, quint16(entry.value)), le16(out, 0))
+                            : le32(out, entry.value);
+        }
+    }
+    big ? le64(out, 0) : le32(out, 0);
+    for (quint32 i = 0; i < side * side; ++i)
+        out.append(char(i * 16));
     return out;
 }
 

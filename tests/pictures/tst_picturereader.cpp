@@ -239,6 +239,7 @@ private slots:
     void colourPalmPicturesOpen();
     void exifOrientation();
     void largePicturesOpen();
+    void tiffWarningsAfterTheLibraryReadATiff();
     void oversizedPicturesAreScaledDown_data();
     void oversizedPicturesAreScaledDown();
 
@@ -410,6 +411,26 @@ void TestPictureReader::largePicturesOpen()
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.image.size(), QSize(16384, 16384));
     QCOMPARE(qGray(result.image.pixel(16000, 16000)), 0x80);
+}
+
+void TestPictureReader::tiffWarningsAfterTheLibraryReadATiff()
+{
+    // A BigTIFF, which only the picture library reads, then ordinary TIFFs whose private tag makes
+    // libtiff warn: libtiff's warning handlers are process-wide, and a warning must not reach a
+    // handler that belongs to another reader's finished work (that ended the program).
+    QTemporaryDir sandbox;
+    const QString big = sandbox.filePath(QStringLiteral("big.tif"));
+    const QString warning = sandbox.filePath(QStringLiteral("warning.tif"));
+    QVERIFY(samples::writeBytes(big, handmade::greyTiff(true, 0)));
+    QVERIFY(samples::writeBytes(warning, handmade::greyTiff(false, 50000)));
+    for (int round = 0; round < 4; ++round) {
+        for (const QString& path : {big, warning}) {
+            const TPictureReadResult result = readPicture(path);
+            QVERIFY2(result.ok(), qPrintable(path + QStringLiteral(": ") + result.error));
+            QCOMPARE(result.image.size(), QSize(4, 4));
+            QCOMPARE(qGray(result.image.pixel(3, 3)), 15 * 16);
+        }
+    }
 }
 
 void TestPictureReader::oversizedPicturesAreScaledDown_data()
