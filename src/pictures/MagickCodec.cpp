@@ -13,13 +13,64 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
+// When a decode must stop: its deadline passed, or its owner cancelled it.
+struct TDecodeStop {
+    Clock::time_point deadline;
+    const std::atomic_bool* cancel = nullptr;
+
+    bool reached() const
+    {
+        return Clock::now() >= deadline || (cancel && cancel->load(std::memory_order_relaxed));
+    }
+};
+
 // Progress callback of the library: returning false asks the coder to stop.
-MagickCore::MagickBooleanType stopAfterDeadline(const char*, const MagickCore::MagickOffsetType,
-                                                const MagickCore::MagickSizeType, void* deadline)
+MagickCore::MagickBooleanType stopWhenAsked(const char*, const MagickCore::MagickOffsetType,
+                                            const MagickCore::MagickSizeType, void* stop)
 {
-    return Clock::now() < *static_cast<const Clock::time_point*>(deadline)
-               ? MagickCore::MagickTrue
-               : MagickCore::MagickFalse;
+    return static_cast<const TDecodeStop*>(stop)->reached() ? MagickCore::MagickFalse
+                                                            : MagickCore::MagickTrue;
+}
+
+// Sets up `picture` to read `coder` content: the coder, the frame, and when to stop.
+void prepareRead(Magick::Image& picture, const QByteArray& coder,
+                 const TMagickDecodeOptions& options, TDecodeStop& stop)
+{
+    picture.quiet(true); // warnings about damaged but readable files are not failures
+    picture.magick(coder.toStdString());
+    // The name a coder sees. Some look for companion files beside the picture (a Dr. Halo
+    // picture's palette file): the name places them in our private folder, where there are
+    // none and where the policy lets them look.
+    picture.fileName(
+        QFile::encodeName(magickTemporaryFolder() + QStringLiteral("/picture")).toStdString());
+    if (options.firstFrameOnly) {
+        picture.subImage(0);
+        picture.subRange(1);
+    }
+    MagickCore::SetImageInfoProgressMonitor(picture.imageInfo(), &stopWhenAsked, &stop);
+}
+
+// Whether the picture in `blob` declares a size within the budget. Reads only what the coder
+// needs to know the size; a coder that cannot tell is let through (the library's own resource
+// limits, set from the same budget, still hold).
+bool declaredSizeFits(const Magick::Blob& blob, const QByteArray& coder,
+                      const TMagickDecodeOptions& options, TDecodeStop& stop, QString* error)
+{
+    try {
+        Magick::Image probe;
+        prepareRead(probe, coder, options, stop);
+        probe.ping(blob);
+        if (probe.columns() == 0 || probe.rows() == 0 ||
+            fitsDecodeBudget(qint64(probe.columns()), qint64(probe.rows()), kMagickBytesPerPixel,
+                             options.maxDecodeBytes))
+            return true;
+        *error = QStringLiteral("The picture is too large (%1 x %2)")
+                     .arg(qulonglong(probe.columns()))
+                     .arg(qulonglong(probe.rows()));
+        return false;
+    } catch (const std::exception&) {
+        return true;
+    }
 }
 
 bool usable(const QByteArray& coder, const QByteArrayList& allowed, QString* error)
@@ -73,24 +124,15 @@ QImage magickDecode(const QByteArray& bytes, const QByteArray& coder,
     }
     try {
         const Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
+        TDecodeStop stop{Clock::now() + options.timeLimit, options.cancel.get()};
+        if (!declaredSizeFits(blob, coder, options, stop, error))
+            return QImage();
         Magick::Image picture;
-        picture.quiet(true); // warnings about damaged but readable files are not failures
-        picture.magick(coder.toStdString());
-        // The name a coder sees. Some look for companion files beside the picture (a Dr. Halo
-        // picture's palette file): the name places them in our private folder, where there are
-        // none and where the policy lets them look.
-        picture.fileName(
-            QFile::encodeName(magickTemporaryFolder() + QStringLiteral("/picture")).toStdString());
-        if (options.firstFrameOnly) {
-            picture.subImage(0);
-            picture.subRange(1);
-        }
-        const Clock::time_point deadline = Clock::now() + options.timeLimit;
-        MagickCore::SetImageInfoProgressMonitor(picture.imageInfo(), &stopAfterDeadline,
-                                                const_cast<Clock::time_point*>(&deadline));
+        prepareRead(picture, coder, options, stop);
         picture.read(blob);
-        if (Clock::now() >= deadline) {
-            *error = QStringLiteral("Decoding took too long");
+        if (stop.reached()) {
+            *error = Clock::now() >= stop.deadline ? QStringLiteral("Decoding took too long")
+                                                   : QStringLiteral("Decoding was stopped");
             return QImage();
         }
         if (picture.columns() == 0 || picture.rows() == 0) {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "pictures/DecodeBudget.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 
 // The one place where pictures pass to and from the picture library (Magick++). The library
 // only ever gets bytes and a coder name chosen by us, never a file name, so neither a name nor
@@ -25,6 +29,11 @@ struct TMagickDecodeOptions {
     // report their progress (row by row for most of them); a coder that reports no progress
     // cannot be stopped.
     std::chrono::milliseconds timeLimit{30000};
+    // The pixels the decode may hold (DecodeBudget.h): the size the file declares is checked
+    // before its pixels are decoded.
+    qint64 maxDecodeBytes = kDecodeBudgetBytes;
+    // When set and it becomes true, the decoder stops at its next progress report.
+    std::shared_ptr<const std::atomic_bool> cancel;
 };
 
 // Decodes `bytes` with the coder named `coder` (which must be one the policy lets read) into an

@@ -1,6 +1,7 @@
 #include "pictures/MagickPolicy.h"
 
 #include "base/DataFileWriter.h"
+#include "pictures/DecodeBudget.h"
 #include "pictures/PictureSignatures.h"
 #include "pictures/PictureWriter.h"
 
@@ -33,8 +34,6 @@ const QByteArrayList kForbiddenDelegates = {"ps:alpha",    "eps:pdf",   "svg",  
                                             "mpeg:decode", "pcl:color", "xps:color", "dot"};
 
 constexpr const char* kMaxSide = "65535";
-constexpr const char* kCacheMemory = "2GiB";
-constexpr const char* kCacheMap = "2GiB";
 constexpr const char* kListLength = "64";
 
 QByteArray globPattern(const QByteArrayList& names)
@@ -96,7 +95,7 @@ QString policyProblem(const QString& temporaryFolder)
         return QStringLiteral("the private temporary folder is denied");
     if (Magick::ResourceLimits::disk() != 0 || Magick::ResourceLimits::width() > 65535 ||
         Magick::ResourceLimits::height() > 65535 ||
-        Magick::ResourceLimits::memory() > (MagickSizeType(2) << 30))
+        Magick::ResourceLimits::memory() > MagickSizeType(kDecodeBudgetBytes))
         return QStringLiteral("the resource limits are not ours");
     return QString();
 }
@@ -169,8 +168,11 @@ QByteArray magickPolicyXml(const QString& privateFolder, const QByteArrayList& r
     };
     resource("width", kMaxSide);
     resource("height", kMaxSide);
-    resource("memory", kCacheMemory);
-    resource("map", kCacheMap);
+    // The decode budget is what one decode may hold; the library's pixel cache in memory and
+    // mapped memory are each limited to it as well.
+    const QByteArray budget = QByteArray::number(kDecodeBudgetBytes / (1024 * 1024)) + "MiB";
+    resource("memory", budget.constData());
+    resource("map", budget.constData());
     resource("disk", "0");
     resource("list-length", kListLength);
     rights("delegate", "none", "*");

@@ -15,11 +15,11 @@
 // - No file may be opened by path except in a private temporary folder: the library only ever
 //   gets bytes from us, so nothing inside a picture can make it read another file, and "@file"
 //   indirection is denied besides.
-// - Resource limits: width and height 65535, pixel cache in memory and mapped memory 2 GiB
-//   each, no pixel cache on disk, at most 64 images in a list. A decode that would pass them
-//   fails with an error. There is no time limit in the policy, because the library ends the
-//   whole process when its time limit runs out; decoders are stopped cooperatively instead (see
-//   MagickCodec.h).
+// - Resource limits: width and height 65535, pixel cache in memory and mapped memory each the
+//   decode budget of DecodeBudget.h (2 GiB), no pixel cache on disk, at most 64 images in a
+//   list. A decode that would pass them fails with an error. There is no time limit in the policy,
+//   because the library ends the whole process when its time limit runs out; decoders are stopped
+//   cooperatively instead (see MagickCodec.h).
 //
 // The policy goes into policy.xml in a private temporary folder (removed at exit) that
 // MAGICK_CONFIGURE_PATH names before the library starts. The library also reads the system's

@@ -16,15 +16,21 @@
 namespace
 {
 
-// Enough for the default pixel limit at the widest pixel Qt decodes to (64-bit RGBA), with some
-// room for headers.
-constexpr int kAllocationLimitMb = int(TPictureReadLimits().maxPixels * 8 / (1024 * 1024)) + 32;
+// Qt's own check on what one of its readers allocates: the decode budget, with some room for
+// headers. It holds for the pictures whose size is only known once decoding starts.
+constexpr int kAllocationLimitMb = int(kDecodeBudgetBytes / (1024 * 1024)) + 32;
 
 TPictureReadResult failure(const QString& error)
 {
     TPictureReadResult result;
     result.error = error;
     return result;
+}
+
+TPictureReadResult tooLarge(const QSize& size)
+{
+    return failure(
+        QStringLiteral("The picture is too large (%1 x %2)").arg(size.width()).arg(size.height()));
 }
 
 QSize fittingSize(const QSize& size, qint64 maxPixels)
@@ -41,12 +47,21 @@ TPictureReadResult qtDecode(QIODevice& device, const QByteArray& format,
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > limits.maxPixels) {
-        if (!reader.supportsOption(QImageIOHandler::ScaledSize))
-            return failure(QStringLiteral("The picture is too large (%1 x %2)")
-                               .arg(size.width())
-                               .arg(size.height()));
-        reader.setScaledSize(fittingSize(size, limits.maxPixels));
+    if (size.isValid()) {
+        // Checked before decoding: only JPEG is scaled down while it decodes; the others would
+        // decode the whole declared size first.
+        QSize decoded = size;
+        if (qint64(size.width()) * size.height() > limits.maxPixels) {
+            if (format != "jpeg" || !reader.supportsOption(QImageIOHandler::ScaledSize))
+                return tooLarge(size);
+            decoded = fittingSize(size, limits.maxPixels);
+            reader.setScaledSize(decoded);
+        }
+        const int bytesPerPixel = std::max(
+            kShownBytesPerPixel, QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() / 8);
+        if (!fitsDecodeBudget(decoded.width(), decoded.height(), bytesPerPixel,
+                              limits.maxDecodeBytes))
+            return tooLarge(size);
     }
     TPictureReadResult result;
     if (reader.read(&result.image)) {
@@ -135,6 +150,8 @@ TPictureReadResult decodeDevice(QIODevice& device, const QString& suffix,
     options.firstFrameOnly = !kind.wholeFile;
     options.maxPixels = limits.maxPixels;
     options.timeLimit = limits.timeLimit;
+    options.maxDecodeBytes = limits.maxDecodeBytes;
+    options.cancel = limits.cancel;
     QString error;
     const QImage image = magickDecode(bytes, kind.magickCoder, options, &error);
     if (image.isNull())

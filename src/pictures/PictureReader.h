@@ -1,10 +1,14 @@
 #pragma once
 
+#include "pictures/DecodeBudget.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 
 // Reading pictures from files and from bytes in memory (a download). Untrusted input is the
 // normal case: the decoder is chosen by our own signature table from the file's first bytes
@@ -32,12 +36,18 @@ struct TPictureReadLimits {
     // (JPEG), scaled down after decoding by the picture library, and refused otherwise. 256 Mi
     // pixels: every picture of 250 megapixels opens.
     qint64 maxPixels = qint64(256) * 1024 * 1024;
+    // The memory one decode may fill with pixels (DecodeBudget.h), checked against the size the
+    // file declares before decoding starts.
+    qint64 maxDecodeBytes = kDecodeBudgetBytes;
     // Files larger than this are not read by the decoders that need the whole file in memory.
     qint64 maxFileBytes = qint64(1) << 30;
     std::chrono::milliseconds timeLimit{30000};
+    // When set and it becomes true, the picture library stops at its next progress report; Qt's
+    // decoders, bounded by the budget, run to their end. Either way the read then fails.
+    std::shared_ptr<const std::atomic_bool> cancel;
 };
 
-// Sets Qt's image allocation limit so that a picture of maxPixels at 8 bytes a pixel fits, and
+// Sets Qt's image allocation limit from the decode budget, and
 // starts the picture library under our policy. Safe to call more than once; readPicture() calls
 // it too, but main() should call it before starting any other thread.
 void preparePictureReading();

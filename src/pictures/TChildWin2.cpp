@@ -378,8 +378,16 @@ void TChildWin2::startLoading()
         mFetcher->fetch(QUrl(file));
         return;
     }
-    startWork([file] { return readPicture(file); },
-              [this](const TPictureReadResult& result) { takePicture(result); });
+    startWork(fileReading(), [this](const TPictureReadResult& result) { takePicture(result); });
+}
+
+std::function<TPictureReadResult()> TChildWin2::fileReading() const
+{
+    TPictureReadLimits limits;
+    limits.cancel = mStopReading;
+    return [file = windowTitle(), limits] {
+        return readPicture(file, limits);
+    };
 }
 
 void TChildWin2::takePicture(const TPictureReadResult& result)
@@ -530,8 +538,7 @@ void TChildWin2::pastePicture()
 void TChildWin2::undo()
 {
     // Reads the file as stored; edits are dropped, Modified stays as it was.
-    const QString file = windowTitle();
-    startWork([file] { return readPicture(file); },
+    startWork(fileReading(),
               [this](const TPictureReadResult& result) { showChangedPicture(result.image); });
 }
 
@@ -690,5 +697,6 @@ void TChildWin2::closeEvent(QCloseEvent* event)
         return;
     }
     mClosed = true;
+    mStopReading->store(true);
     event->accept();
 }

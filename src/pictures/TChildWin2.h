@@ -12,7 +12,9 @@
 
 #include <opencv2/core/mat.hpp>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -97,6 +99,8 @@ private:
                         const char* toolName = nullptr, const QString& toolCaption = {});
     void FormShow();
     void startLoading();
+    // The job that reads the window's file, for the picture pool.
+    std::function<TPictureReadResult()> fileReading() const;
     void takePicture(const TPictureReadResult& result);
     void applyColors();
     bool offerToSave();
@@ -142,6 +146,8 @@ private:
     bool mFromInternet = false;
     bool mShown = false;
     bool mClosed = false;
+    // Set when the window closes: a decode of its file still running stops where it can.
+    std::shared_ptr<std::atomic_bool> mStopReading = std::make_shared<std::atomic_bool>(false);
     bool mBusy = false;
     bool mModified = false;
     bool mSelectionOn = false;

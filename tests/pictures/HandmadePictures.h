@@ -69,24 +69,35 @@ inline void pngChunk(QByteArray& out, const char* type, const QByteArray& data)
     be32(out, crc32(typed));
 }
 
-// An 8-bit grey PNG declaring width x height whose data holds `rows` rows of `value` (the rest
-// missing when rows < height).
-inline QByteArray greyPng(quint32 width, quint32 height, quint32 rows, char value)
+// A PNG declaring width x height of `depth`-bit samples of PNG colour type `colourType` (0 grey,
+// 2 RGB, 6 RGBA) whose data holds `rows` rows of bytes `value` (the rest missing when rows <
+// height).
+inline QByteArray png(quint32 width, quint32 height, int depth, int colourType, quint32 rows,
+                      char value)
 {
+    const int samplesPerPixel = colourType == 6 ? 4 : colourType == 2 ? 3 : 1;
+    const qsizetype rowBytes = (qsizetype(width) * samplesPerPixel * depth + 7) / 8;
     QByteArray out("\x89PNG\r\n\x1A\n");
     QByteArray header;
     be32(header, width);
     be32(header, height);
-    header.append(char(8)).append(char(0)).append(char(0)).append(char(0)).append(char(0));
+    header.append(char(depth)).append(char(colourType)).append(char(0)).append(char(0));
+    header.append(char(0));
     pngChunk(out, "IHDR", header);
     QByteArray raw;
-    raw.reserve(qsizetype(rows) * (width + 1));
+    raw.reserve(qsizetype(rows) * (rowBytes + 1));
     for (quint32 y = 0; y < rows; ++y)
-        raw.append(char(0)).append(QByteArray(qsizetype(width), value));
+        raw.append(char(0)).append(QByteArray(rowBytes, value));
     // qCompress puts the uncompressed length before the zlib stream.
-    pngChunk(out, "IDAT", qCompress(raw, 1).mid(4));
+    pngChunk(out, "IDAT", qCompress(raw, 9).mid(4));
     pngChunk(out, "IEND", QByteArray());
     return out;
+}
+
+// An 8-bit grey PNG declaring width x height whose data holds `rows` rows of `value`.
+inline QByteArray greyPng(quint32 width, quint32 height, quint32 rows, char value)
+{
+    return png(width, height, 8, 0, rows, value);
 }
 
 // A 4 x 4 grey TIFF, uncompressed, classic or BigTIFF, little-endian. `privateTag` (when not 0)

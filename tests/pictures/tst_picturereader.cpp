@@ -240,6 +240,9 @@ private slots:
     void exifOrientation();
     void largePicturesOpen();
     void tiffWarningsAfterTheLibraryReadATiff();
+    void declaredSizesBeyondTheBudgetAreRefused_data();
+    void declaredSizesBeyondTheBudgetAreRefused();
+    void cancelledReadStops();
     void oversizedPicturesAreScaledDown_data();
     void oversizedPicturesAreScaledDown();
 
@@ -431,6 +434,66 @@ void TestPictureReader::tiffWarningsAfterTheLibraryReadATiff()
             QCOMPARE(qGray(result.image.pixel(3, 3)), 15 * 16);
         }
     }
+}
+
+void TestPictureReader::declaredSizesBeyondTheBudgetAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<qint64>("budget"); // 0: the default
+    QTest::addColumn<bool>("opens");
+
+    constexpr qint64 mb = 1024 * 1024;
+    // 50 MB of pixels packed into about 50 KB; it used to be decoded whole before being scaled.
+    QTest::newRow("1-bit PNG of 20000 x 20000")
+        << handmade::png(20000, 20000, 1, 0, 20000, 0) << "png" << qint64(0) << false;
+    QTest::newRow("16-bit RGBA PNG beyond the budget")
+        << handmade::png(4096, 4096, 16, 6, 1, 0) << "png" << 100 * mb << false;
+    QTest::newRow("8-bit grey PNG counted as shown, 4 bytes a pixel, within the budget")
+        << handmade::png(4096, 4096, 8, 0, 4096, 0) << "png" << 64 * mb << true;
+    QTest::newRow("8-bit grey PNG counted as shown, 4 bytes a pixel, beyond the budget")
+        << handmade::png(4096, 4097, 8, 0, 4097, 0) << "png" << 64 * mb << false;
+    QByteArray pcx("\x0A\x05\x01\x08\0\0\0\0\xFE\xFF\xFE\xFF", 12);
+    pcx += QByteArray(128 - pcx.size(), '\x01') + QByteArray(4096, '\x11');
+    QTest::newRow("PCX declaring 65535 x 65535 to the picture library")
+        << pcx << "pcx" << qint64(0) << false;
+    QTest::newRow("BigTIFF counted at the picture library's 8 bytes a pixel")
+        << handmade::greyTiff(true, 0) << "tif" << qint64(4 * 4 * 8 - 1) << false;
+}
+
+void TestPictureReader::declaredSizesBeyondTheBudgetAreRefused()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, suffix);
+    QFETCH(qint64, budget);
+    QFETCH(bool, opens);
+
+    QTemporaryDir sandbox;
+    const QString path = sandbox.filePath(QStringLiteral("declared.") + suffix);
+    QVERIFY(samples::writeBytes(path, content));
+    TPictureReadLimits limits;
+    if (budget > 0)
+        limits.maxDecodeBytes = budget;
+    const TPictureReadResult result = readPicture(path, limits);
+    if (opens) {
+        QVERIFY2(result.ok(), qPrintable(result.error));
+    } else {
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error.contains(QLatin1String("too large")), qPrintable(result.error));
+    }
+}
+
+void TestPictureReader::cancelledReadStops()
+{
+    // The picture library stops at its first progress report once its reader is cancelled.
+    auto cancel = std::make_shared<std::atomic_bool>(false);
+    TPictureReadLimits limits;
+    limits.cancel = cancel;
+    QVERIFY(readPicture(samplePath(QStringLiteral("pcx")), limits).ok());
+    cancel->store(true);
+    const TPictureReadResult stopped = readPicture(samplePath(QStringLiteral("pcx")), limits);
+    QVERIFY(!stopped.ok());
+    QVERIFY2(stopped.error.contains(QLatin1String("stopped")), qPrintable(stopped.error));
 }
 
 void TestPictureReader::oversizedPicturesAreScaledDown_data()
