@@ -197,12 +197,13 @@ QString LoadOptions(const QString& path, TGlobals& globals, TMainWindowState& wi
     return read ? path : QString();
 }
 
-bool SaveOptions(const QString& path, const TGlobals& globals, const TMainWindowState& window)
+bool SaveOptions(const QString& path, const TGlobals& globals, const TMainWindowState& window,
+                 QString* error)
 {
     QStringList lines;
     lines.reserve(qsizetype(kOptionLines.size()));
     for (const OptionField& field : kOptionLines)
         lines.append(visitOption(field, globals, window,
                                  [](const auto& value) { return formatValue(value); }));
-    return writeDataFile(path, encodeDataLines(lines));
+    return writeDataFile(path, encodeDataLines(lines), error);
 }

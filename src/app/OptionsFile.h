@@ -30,4 +30,5 @@ QString LoadOptions(const QString& path, TGlobals& globals, TMainWindowState& wi
 
 // Writes all 36 lines to `path` through the crash-safe data file writer. Returns false when the
 // file could not be written; the previous file then stays as it was.
-bool SaveOptions(const QString& path, const TGlobals& globals, const TMainWindowState& window);
+bool SaveOptions(const QString& path, const TGlobals& globals, const TMainWindowState& window,
+                 QString* error = nullptr);

@@ -34,5 +34,6 @@ enum class CloseStep {
     CloseCdPlayer,
     OfferHistoryDelete,
     WriteHistory,
+    ReportUnsavedFiles,
     Count
 };

@@ -2,6 +2,7 @@
 
 #include "app/ColorsFile.h"
 #include "app/LastViewedFile.h"
+#include "app/LeftoverCleanup.h"
 #include "app/MainWindowColors.h"
 #include "app/MdiArrange.h"
 #include "app/OptionsFile.h"
@@ -239,6 +240,7 @@ void TMediaView1::defineStartupSteps()
     s.setStep(StartupStep::SetProgramFolder, [this] {
         mGlobals.ProgramFolder = mLocations.programFolder;
         mGlobals.ResourceFolder = mLocations.resourceFolder;
+        removeLeftoversInBackground(mGlobals.ProgramFolder);
     });
     s.setStep(StartupStep::BuildTablesAndDefaults, [this] {
         mFileKinds.BuildFileKindTables();
@@ -354,8 +356,9 @@ void TMediaView1::defineCloseSteps()
     mClose.setStep(CloseStep::StoreGeometry, [this] { rememberGeometry(); });
     mClose.setStep(CloseStep::WriteOptions, [this] {
         const QString path = dataFilePath("Options.INI");
-        if (mUnreadableDataFiles.mayWrite(path))
-            SaveOptions(path, mGlobals, mState);
+        QString error;
+        if (mUnreadableDataFiles.mayWrite(path) && !SaveOptions(path, mGlobals, mState, &error))
+            mUnsavedDataFiles << error;
     });
     mClose.setStep(CloseStep::CloseCdPlayer, [this] {
         if (!mGlobals.CdAudioActive)
@@ -373,8 +376,23 @@ void TMediaView1::defineCloseSteps()
             mHistory->clearHistory();
     });
     mClose.setStep(CloseStep::WriteHistory, [this] {
-        if (mUnreadableDataFiles.mayWrite(historyPath()))
-            mHistory->SaveHistory(historyPath());
+        QString error;
+        if (mUnreadableDataFiles.mayWrite(historyPath()) &&
+            !mHistory->SaveHistory(historyPath(), &error))
+            mUnsavedDataFiles << error;
+    });
+    mClose.setStep(CloseStep::ReportUnsavedFiles, [this] {
+        if (mUnsavedDataFiles.isEmpty())
+            return;
+        const QString message =
+            tr("These files could not be saved; each keeps what it held before:\n\n%1")
+                .arg(mUnsavedDataFiles.join(QLatin1Char('\n')));
+        mUnsavedDataFiles.clear();
+        // A close started by a signal has nobody to read a message box.
+        if (mClosingFromSignal)
+            qWarning().noquote() << message;
+        else
+            showInformation(this, message);
     });
 }
 

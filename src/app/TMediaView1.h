@@ -208,4 +208,6 @@ private:
     bool mClosingFromSignal = false;
     bool mOptionsRead = false;
     TUnreadableDataFiles mUnreadableDataFiles;
+    // Why the data files that failed to save at close were not saved, for one message.
+    QStringList mUnsavedDataFiles;
 };

@@ -1,9 +1,13 @@
 #include "base/DataFileWriter.h"
 
+#include "base/AbandonedFiles.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -104,6 +108,23 @@ bool keepOwner(int fd, const struct stat& previous)
     return false;
 }
 
+// Names of the temporary files beside a target: ".<target's name>.<random, base 36>.tmp".
+QString temporaryName(const QString& fileName)
+{
+    return QStringLiteral(".%1.%2.tmp")
+        .arg(fileName, QString::number(QRandomGenerator::global()->generate64(), 36));
+}
+
+const QRegularExpression& temporaryNamePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[0-9a-z]{1,13}\\.tmp$"));
+    return pattern;
+}
+
+// A write's temporary file is marked in use within moments of its creation; one older than this
+// and not marked was left by a run that ended.
+constexpr std::chrono::seconds kLeftoverAge{2};
+
 // Creates a new, uniquely named file beside the target. O_EXCL makes sure no other file is
 // reused, and the mode 0666 lets the umask decide the permissions of a new data file.
 int createTemporary(const QString& target, QByteArray* tempName)
@@ -111,9 +132,7 @@ int createTemporary(const QString& target, QByteArray* tempName)
     const QFileInfo info(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name =
-            QStringLiteral("%1/.%2.%3.tmp")
-                .arg(info.absolutePath(), info.fileName(),
-                     QString::number(QRandomGenerator::global()->generate64(), 36));
+            info.absolutePath() + QLatin1Char('/') + temporaryName(info.fileName());
         *tempName = QFile::encodeName(name);
         const int fd = ::open(tempName->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
@@ -174,6 +193,11 @@ bool replaceFile(const QString& path, const std::function<bool(int fd)>& writeBo
     FileDescriptor temp(createTemporary(target, &tempName));
     if (!temp.valid())
         return fail(error, QStringLiteral("Cannot create a temporary file for"), target, errno);
+    // Marked in use until the write is over, rename included (a second descriptor keeps the mark
+    // after the first is closed), so that a start meanwhile does not take it for a leftover.
+    const FileDescriptor inUse(::dup(temp.get()));
+    if (inUse.valid())
+        markInUse(inUse.get());
 
     // Every step until the rename may fail; the temporary file goes away then and the target is
     // never touched.
@@ -246,4 +270,18 @@ QByteArray encodeDataLines(const QStringList& lines)
         result += "\r\n";
     }
     return result;
+}
+
+QStringList removeAbandonedWriteTemporaries(const QString& folder)
+{
+    QStringList removed;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!temporaryNamePattern().match(name).hasMatch())
+            continue;
+        const QString path = dir.filePath(name);
+        if (isAbandoned(path, kLeftoverAge) && QFile::remove(path))
+            removed << path;
+    }
+    return removed;
 }

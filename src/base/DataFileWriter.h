@@ -27,6 +27,10 @@ bool writeDataFile(const QString& path, const QByteArray& contents, QString* err
 // hold in memory. A read error of the source fails the write and keeps the previous file.
 bool writeDataFileFrom(const QString& path, QIODevice& source, QString* error = nullptr);
 
+// Removes from `folder` the temporary files of writes that a run ended by a crash or a kill left
+// behind; those of writes still going on in another run stay. Returns the files removed.
+QStringList removeAbandonedWriteTemporaries(const QString& folder);
+
 // The text layout of every line-based data file: UTF-8, each line followed by CR LF. A CR or LF
 // inside a line would split it in two on reading, so each one is written as a blank.
 QByteArray encodeDataLines(const QStringList& lines);

@@ -48,7 +48,7 @@ std::optional<THistory> readHistoryFile(const QString& path, DataFileError* erro
     return parseHistoryLines(*lines);
 }
 
-bool writeHistoryFile(const QString& path, const THistory& history)
+bool writeHistoryFile(const QString& path, const THistory& history, QString* error)
 {
-    return writeDataFile(path, encodeDataLines(historyFileLines(history)));
+    return writeDataFile(path, encodeDataLines(historyFileLines(history)), error);
 }

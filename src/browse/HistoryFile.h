@@ -27,4 +27,4 @@ std::optional<THistory> readHistoryFile(const QString& path, DataFileError* erro
 
 // Replaces the file with the tree's lines through the data-file writer; false when it failed
 // (the previous file then stays as it was).
-bool writeHistoryFile(const QString& path, const THistory& history);
+bool writeHistoryFile(const QString& path, const THistory& history, QString* error = nullptr);

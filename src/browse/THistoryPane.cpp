@@ -83,9 +83,9 @@ void THistoryPane::recordOpening(const QString& entryText, int icon, const QStri
     mModel->setDayIcon(mTodayRow, HistoryIcon::Picture);
 }
 
-bool THistoryPane::SaveHistory(const QString& path) const
+bool THistoryPane::SaveHistory(const QString& path, QString* error) const
 {
-    return writeHistoryFile(path, mModel->history());
+    return writeHistoryFile(path, mModel->history(), error);
 }
 
 int THistoryPane::nodeCount() const

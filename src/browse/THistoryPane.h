@@ -36,7 +36,7 @@ public:
     void recordOpening(const QString& entryText, int icon, const QString& todayText);
     // Writes the tree to `path`; false when the file could not be written (it then stays as it
     // was).
-    bool SaveHistory(const QString& path) const;
+    bool SaveHistory(const QString& path, QString* error = nullptr) const;
 
     // Nodes of both levels.
     int nodeCount() const;

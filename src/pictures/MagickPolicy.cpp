@@ -1,5 +1,6 @@
 #include "pictures/MagickPolicy.h"
 
+#include "base/AbandonedFiles.h"
 #include "base/DataFileWriter.h"
 #include "pictures/DecodeBudget.h"
 #include "pictures/PictureSignatures.h"
@@ -7,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <Magick++.h>
 
@@ -42,7 +42,7 @@ QByteArray globPattern(const QByteArrayList& names)
 }
 
 struct TMagickSetup {
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<TRunTempFolder> folder;
     QString temporaryFolder;
     bool inForce = false;
     QString problem;
@@ -103,8 +103,7 @@ QString policyProblem(const QString& temporaryFolder)
 void install()
 {
     TMagickSetup& state = setup();
-    state.folder =
-        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vvi-magick-XXXXXX"));
+    state.folder = std::make_unique<TRunTempFolder>(QStringLiteral("magick"));
     if (!state.folder->isValid()) {
         state.problem = QStringLiteral("no private folder for the picture library's policy: ") +
                         state.folder->errorString();

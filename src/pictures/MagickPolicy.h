@@ -21,16 +21,16 @@
 //   because the library ends the whole process when its time limit runs out; decoders are stopped
 //   cooperatively instead (see MagickCodec.h).
 //
-// The policy goes into policy.xml in a private temporary folder (removed at exit) that
-// MAGICK_CONFIGURE_PATH names before the library starts. The library also reads the system's
-// /etc/ImageMagick-6/policy.xml and the user's ~/.config/ImageMagick/policy.xml after ours, and
-// combines all rules in that order: for coder, path, delegate and module rights the last rule
-// that matches a name decides, so Debian's own denials (URL, HTTP(S), PS, EPS, PDF, XPS, "@*")
-// only repeat ours, but a rule there that allowed something would win over our denial. For
-// resource limits the first file naming a limit (ours) sets it. Because of this, the setup
-// checks after start that the policy is really in force (every needed coder allowed, every
-// dangerous coder, delegate and path denied, the limits ours); when it is not, the library is
-// not used at all and the kinds only it reads stay unreadable.
+// The policy goes into policy.xml in a private temporary folder (TRunTempFolder: removed at exit,
+// or by the next start after a crash) that MAGICK_CONFIGURE_PATH names before the library
+// starts. The library also reads the system's /etc/ImageMagick-6/policy.xml and the user's
+// ~/.config/ImageMagick/policy.xml after ours, and combines all rules in that order: for coder,
+// path, delegate and module rights the last rule that matches a name decides, so Debian's own
+// denials (URL, HTTP(S), PS, EPS, PDF, XPS, "@*") only repeat ours, but a rule there that allowed
+// something would win over our denial. For resource limits the first file naming a limit (ours)
+// sets it. Because of this, the setup checks after start that the policy is really in force (every
+// needed coder allowed, every dangerous coder, delegate and path denied, the limits ours); when it
+// is not, the library is not used at all and the kinds only it reads stay unreadable.
 //
 // Thread contract: installMagickPolicy() sets environment variables and starts the library, so
 // call it once from main() before any other thread runs. The other functions start it on first

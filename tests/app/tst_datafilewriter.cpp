@@ -1,5 +1,7 @@
 #include "base/DataFileWriter.h"
 
+#include "base/AbandonedFiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -8,10 +10,14 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 namespace
 {
@@ -108,6 +114,8 @@ private slots:
     void failureKeepsPreviousFile();
     void encodesLines_data();
     void encodesLines();
+    void removesOnlyAbandonedWriteTemporaries();
+    void removesOnlyTempFoldersOfEndedRuns();
 };
 
 void TestDataFileWriter::writesAndReplaces_data()
@@ -349,6 +357,93 @@ void TestDataFileWriter::encodesLines()
     QFETCH(QByteArray, bytes);
 
     QCOMPARE(encodeDataLines(lines), bytes);
+}
+
+// Sets the last change of `path` to `seconds` ago.
+void age(const QString& path, int seconds)
+{
+    const time_t then = time(nullptr) - seconds;
+    const utimbuf times{then, then};
+    QVERIFY(::utime(QFile::encodeName(path).constData(), &times) == 0);
+}
+
+void TestDataFileWriter::removesOnlyAbandonedWriteTemporaries()
+{
+    QTemporaryDir sandbox;
+    const auto path = [&sandbox](const char* name) {
+        return sandbox.filePath(name);
+    };
+    const QStringList names = {
+        ".History.Ini.3k2j9x0aq1.tmp", ".Options.INI.zz81.tmp", ".Colors.Ini.b7.tmp",
+        ".FldrList.Ini.q1.tmp",        "History.Ini",           "notes.tmp",
+        ".History.Ini.UPPER.tmp"};
+    for (const QString& name : names) {
+        writeBytes(sandbox.filePath(name), "x");
+        age(sandbox.filePath(name), 3600);
+    }
+    // A write going on in another run holds its mark; one that has just begun may not hold it
+    // yet.
+    const int otherRun =
+        ::open(QFile::encodeName(path(".Options.INI.zz81.tmp")).constData(), O_RDONLY);
+    QVERIFY(otherRun >= 0);
+    QVERIFY(markInUse(otherRun));
+    age(path(".Colors.Ini.b7.tmp"), 0);
+    QVERIFY(::symlink("History.Ini", QFile::encodeName(path(".Link.Ini.a1.tmp")).constData()) == 0);
+
+    const QStringList removed = removeAbandonedWriteTemporaries(sandbox.path());
+    ::close(otherRun);
+
+    QStringList expected{path(".History.Ini.3k2j9x0aq1.tmp"), path(".FldrList.Ini.q1.tmp")};
+    expected.sort();
+    QStringList sorted = removed;
+    sorted.sort();
+    QCOMPARE(sorted, expected);
+    for (const QString& name : names)
+        QCOMPARE(QFile::exists(sandbox.filePath(name)), !removed.contains(sandbox.filePath(name)));
+    QVERIFY(QFileInfo(path(".Link.Ini.a1.tmp")).isSymLink());
+}
+
+void TestDataFileWriter::removesOnlyTempFoldersOfEndedRuns()
+{
+    QTemporaryDir sandbox;
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(sandbox.path()));
+
+    // A run killed while it used its folder: the child never runs its destructors.
+    int channel[2];
+    QVERIFY(::pipe(channel) == 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        TRunTempFolder killed(QStringLiteral("magick"));
+        const QByteArray name = QFile::encodeName(killed.path());
+        QFile(killed.path() + QStringLiteral("/picture")).open(QIODevice::WriteOnly);
+        const bool sent = ::write(channel[1], name.constData(), size_t(name.size())) > 0;
+        ::_exit(killed.isValid() && sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    char name[4096] = {};
+    const ssize_t length = ::read(channel[0], name, sizeof name - 1);
+    ::close(channel[0]);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0 && length > 0);
+    const QString killedFolder = QFile::decodeName(name);
+    QVERIFY(QFileInfo::exists(killedFolder + QStringLiteral("/picture")));
+
+    const TRunTempFolder running(QStringLiteral("magick"));
+    QVERIFY(running.isValid());
+    QVERIFY(QDir(sandbox.path()).mkdir(QStringLiteral("vvi-other-abcdef"))); // never marked
+    QVERIFY(QDir(sandbox.path()).mkdir(QStringLiteral("mine")));
+
+    const QStringList removed = removeAbandonedTempFolders();
+    qputenv("TMPDIR", previousTemp);
+
+    QCOMPARE(removed, QStringList{killedFolder});
+    QVERIFY(!QFileInfo::exists(killedFolder));
+    QVERIFY(QFileInfo(running.path()).isDir());
+    QVERIFY(QFileInfo(sandbox.filePath(QStringLiteral("vvi-other-abcdef"))).isDir());
+    QVERIFY(QFileInfo(sandbox.filePath(QStringLiteral("mine"))).isDir());
 }
 
 QTEST_GUILESS_MAIN(TestDataFileWriter)

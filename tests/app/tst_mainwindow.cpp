@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -40,6 +41,7 @@
 
 #include <memory>
 #include <sys/stat.h>
+#include <utime.h>
 
 namespace
 {
@@ -629,6 +631,64 @@ private slots:
                 QCOMPARE(fileBytes(path), before.value(name));
             }
         }
+    }
+
+    void dataFilesThatCannotBeSavedAreReported_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("fromSignal");
+        QTest::newRow("options") << QStringList{"Options.INI"} << false;
+        QTest::newRow("history") << QStringList{"History.Ini"} << false;
+        QTest::newRow("options and history") << QStringList{"Options.INI", "History.Ini"} << false;
+        QTest::newRow("options and history, signal")
+            << QStringList{"Options.INI", "History.Ini"} << true;
+    }
+
+    void dataFilesThatCannotBeSavedAreReported()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(bool, fromSignal);
+        QStringList shown;
+        {
+            const MessageBoxRecorder boxes(QMessageBox::Ok);
+            TMediaView1& window = showWindow();
+            QTRY_VERIFY(!window.state().StartingUp);
+            // Taken by folders after the start: the writer never replaces a folder.
+            for (const QString& name : std::as_const(names)) {
+                QFile::remove(dataPath(name));
+                QVERIFY(QDir(mDir->path()).mkdir(name));
+            }
+            if (fromSignal)
+                QTest::ignoreMessage(QtWarningMsg,
+                                     QRegularExpression(QStringLiteral("could not be saved")));
+            QVERIFY(fromSignal ? window.closeFromSignal() : window.close());
+            shown = boxes.texts();
+        }
+        QCOMPARE(shown.size(), fromSignal ? 0 : 1);
+        if (fromSignal)
+            return;
+        QVERIFY2(shown.constFirst().contains(QLatin1String("could not be saved")),
+                 qPrintable(shown.constFirst()));
+        for (const QString& name : std::as_const(names))
+            QVERIFY2(shown.constFirst().contains(dataPath(name) + QStringLiteral("\" is not a")),
+                     qPrintable(shown.constFirst()));
+        // What could be saved was saved.
+        if (!names.contains(QStringLiteral("Options.INI")))
+            QVERIFY(QFileInfo(dataPath(QStringLiteral("Options.INI"))).isFile());
+    }
+
+    void leftoversOfAnInterruptedWriteGoAtStart()
+    {
+        const QString leftover = dataPath(QStringLiteral(".History.Ini.k3x9a1.tmp"));
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const time_t then = time(nullptr) - 60;
+        const utimbuf times{then, then};
+        QVERIFY(::utime(QFile::encodeName(leftover).constData(), &times) == 0);
+        TMediaView1& window = showWindow();
+        QTRY_VERIFY(!window.state().StartingUp);
+        QTRY_VERIFY(!QFile::exists(leftover));
     }
 
     void closeAsksAboutALongHistory_data()
