@@ -153,6 +153,9 @@ void RtfDocumentBuilder::endGroup()
     }
     if (state().destination == Destination::FontTable)
         mFonts.endFont(mDocumentCodepage);
+    if (state().destination == Destination::FontTable ||
+        state().destination == Destination::ColorTable)
+        mCharFormats.clear();
     mStack.pop_back();
 }
 
@@ -429,7 +432,7 @@ void RtfDocumentBuilder::flushText()
         return;
     const RtfCharacterState& character = state().character;
     mCursor.insertText(insertableText(mPendingText),
-                       rtfCharFormat(character, mDefaultFont, mFonts, mColors));
+                       mCharFormats.format(character, mDefaultFont, mFonts, mColors));
     mPendingText.clear();
 }
 

@@ -64,6 +64,7 @@ private:
     RtfTextDecoder mDecoder;
     RtfFontTable mFonts{mDecoder};
     RtfColorTable mColors;
+    RtfCharFormatCache mCharFormats;
     std::vector<GroupState> mStack;
     int mOverflowDepth = 0; // groups opened beyond kMaxDepth and not yet closed
     bool mFinished = false; // the outermost group has ended

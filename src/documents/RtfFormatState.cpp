@@ -47,6 +47,20 @@ QTextCharFormat rtfCharFormat(const RtfCharacterState& state, int defaultFont,
     return format;
 }
 
+const QTextCharFormat& RtfCharFormatCache::format(const RtfCharacterState& state, int defaultFont,
+                                                  const RtfFontTable& fonts,
+                                                  const RtfColorTable& colors)
+{
+    const Key key{state.font >= 0 ? state.font : defaultFont, state.halfPoints,
+                  int(state.bold) | int(state.italic) << 1 | int(state.underline) << 2 |
+                      int(state.strike) << 3 | int(state.script) << 4,
+                  state.foreground, state.background};
+    auto found = mFormats.find(key);
+    if (found == mFormats.end())
+        found = mFormats.insert(key, rtfCharFormat(state, defaultFont, fonts, colors));
+    return *found;
+}
+
 QTextBlockFormat rtfBlockFormat(const RtfParagraphState& state)
 {
     QTextBlockFormat format;
