@@ -1,5 +1,6 @@
-// Times a document window opening a large text file until the text shows, against loading the
-// same file into a bare QTextEdit (read, decode, set, show) in the same run.
+// Times a document window opening a large text file until the text shows (read on the documents
+// pool, then laid out by the view), against loading the same file into a bare QTextEdit (read,
+// decode, set, show) in the same run.
 //
 //   vvi_bench_textopen FILE ROUNDS
 //
@@ -13,7 +14,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -81,7 +84,13 @@ int main(int argc, char** argv)
     };
     const auto documentText = [](QWidget* widget) -> QWidget* {
         auto* window = static_cast<TMDIChild3*>(widget);
-        if (window->documentPath().isEmpty()) {
+        // The window reads the file away from the interface thread once shown.
+        if (window->isReading()) {
+            QEventLoop loop;
+            QObject::connect(window, &TMDIChild3::readingFinished, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        if (window->richEdit()->document()->isEmpty()) {
             std::fprintf(stderr, "the document window did not load the file\n");
             std::exit(1);
         }

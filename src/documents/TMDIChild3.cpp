@@ -7,9 +7,9 @@
 #include "base/TGlobals.h"
 #include "browse/FileNames.h"
 #include "components/TColorRule.h"
+#include "documents/DocumentPool.h"
 #include "documents/DocumentSearch.h"
 #include "documents/DocumentText.h"
-#include "documents/RtfReader.h"
 #include "documents/SafeWebPage.h"
 #include "documents/WebViewSupport.h"
 
@@ -18,14 +18,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QLocale>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPromise>
 #include <QTemporaryFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QThread>
 #include <QUrl>
 #include <QWebEngineView>
+#include <QtConcurrent>
+
+#include <array>
+#include <cmath>
 
 namespace
 {
@@ -50,11 +59,47 @@ QUrl browserUrl(const QString& pathOrAddress)
     return QUrl::fromUserInput(pathOrAddress, QString(), QUrl::AssumeLocalFile);
 }
 
+// Frees a document on the thread it belongs to, from whichever thread lets go of it: a document
+// read for a window that closed meanwhile is let go of by the reading thread.
+struct DeleteOnItsThread {
+    void operator()(QTextDocument* document) const
+    {
+        if (document->thread() == QThread::currentThread())
+            delete document;
+        else
+            document->deleteLater();
+    }
+};
+
+// A file as read for a window: its document, moved to the window's thread; none when the file
+// could not be read.
+struct TReadText {
+    std::unique_ptr<QTextDocument, DeleteOnItsThread> document;
+    bool partial = false;
+    qint64 fileSize = 0;
+};
+
+// A size as the part note gives it, in the largest unit it fills, with a decimal when that is
+// not a whole number: "64 MB", "1.5 GB".
+QString sizeText(qint64 bytes)
+{
+    static const std::array<const char*, 5> units = {"bytes", "KB", "MB", "GB", "TB"};
+    double size = double(bytes);
+    std::size_t unit = 0;
+    while (size >= 1024 && unit + 1 < units.size()) {
+        size /= 1024;
+        ++unit;
+    }
+    const bool whole = unit == 0 || std::abs(size - std::round(size)) < 0.05;
+    return QLocale().toString(size, 'f', whole ? 0 : 1) + QLatin1Char(' ') +
+           QLatin1String(units[unit]);
+}
+
 } // namespace
 
 TMDIChild3::TMDIChild3(TChildWindowHost& host, TChildWindowRequest request, QWidget* parent)
     : QWidget(parent), mHost(host), mRequest(std::move(request)), mDocumentPath(mRequest.file),
-      mFileSize(FileSizeOf(mRequest.file))
+      mFileSize(FileSizeOf(mRequest.file)), mShownTextLimit(kShownTextLimit)
 {
     setObjectName(QStringLiteral("MDIChild3"));
     setWindowTitle(mDocumentPath);
@@ -72,7 +117,12 @@ TMDIChild3::TMDIChild3(TChildWindowHost& host, TChildWindowRequest request, QWid
     buildMenus();
 }
 
-TMDIChild3::~TMDIChild3() = default;
+TMDIChild3::~TMDIChild3()
+{
+    // The reading stops at its next chunk; what it has read is dropped.
+    if (mReading)
+        mReading->cancel();
+}
 
 void TMDIChild3::buildMenus()
 {
@@ -160,9 +210,10 @@ void TMDIChild3::FormShow()
 {
     TGlobals& g = mHost.globals();
     g.NextSearchStart = 0;
-    // A failing step ends the steps that follow; the tips window still shows.
-    const bool shown = chooseView() && loadSource() && applyColors() && recordDocument();
-    Q_UNUSED(shown);
+    // A failing step ends the steps that follow; the tips window still shows, at once while the
+    // file is read.
+    if (chooseView())
+        loadSource();
     if (g.ShowStartUpTips)
         mHost.showTips();
 }
@@ -250,26 +301,91 @@ void TMDIChild3::showReadableText()
     mWebBrowser1->load(QUrl::fromLocalFile(mReadablePage->fileName()));
 }
 
-bool TMDIChild3::loadSource()
+void TMDIChild3::loadSource()
 {
-    const QString& file = mDocumentPath;
     // Addresses are the browser's alone; a name that is neither a readable file nor an
-    // address ends the steps here.
-    if (file.left(4) == QLatin1String("http"))
-        return true;
-    const std::optional<TDocumentFile> read = readDocumentFile(file);
-    if (!read)
-        return false;
-    if (read->rich) {
-        // Laid out away from the view, then handed to it whole.
-        auto* document = new QTextDocument(mRichEdit1);
-        readRtf(read->richText, *document);
-        mRichEdit1->setDocument(document);
-    } else {
-        // Much faster than filling the view's document: the view lays the text out once.
-        mRichEdit1->setPlainText(read->plainText);
+    // address ends the steps when its reading fails.
+    if (mDocumentPath.left(4) != QLatin1String("http")) {
+        startReading();
+        return;
     }
-    return true;
+    const bool shown = applyColors() && recordDocument();
+    Q_UNUSED(shown);
+}
+
+void TMDIChild3::startReading()
+{
+    TDocumentReading reading;
+    reading.limit = mShownTextLimit;
+    QThread* const windowThread = thread();
+    const auto read = [file = mDocumentPath, reading, windowThread](QPromise<TReadText>& promise) {
+        TDocumentReading cancellable = reading;
+        cancellable.cancelled = [&promise] {
+            return promise.isCanceled();
+        };
+        std::optional<TDocumentFile> document = readDocumentFile(file, cancellable);
+        TReadText text;
+        if (document) {
+            document->document->moveToThread(windowThread);
+            text.document.reset(document->document.release());
+            text.partial = document->partial;
+            text.fileSize = document->fileSize;
+        }
+        promise.addResult(std::move(text));
+    };
+    auto* watcher = new QFutureWatcher<TReadText>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        setReading(nullptr);
+        QFuture<TReadText> future = watcher->future();
+        TReadText text = future.resultCount() > 0 ? future.takeResult() : TReadText();
+        // A file that cannot be read ends the show steps.
+        if (text.document)
+            showText(text.document.release(), text.partial, text.fileSize);
+        emit readingFinished();
+    });
+    setReading(watcher);
+    watcher->setFuture(QtConcurrent::run(&documentPool(), read));
+}
+
+void TMDIChild3::showText(QTextDocument* document, bool partial, qint64 fileSize)
+{
+    // The colours and the font go first, so that the view lays the text out once, in its font.
+    const bool coloured = applyColors();
+    Q_UNUSED(coloured);
+    // The view's own document goes with the view.
+    document->setParent(mRichEdit1);
+    document->setDefaultFont(mRichEdit1->font());
+    mRichEdit1->setDocument(document);
+    if (partial && mFilling == mRichEdit1) {
+        mPartNote =
+            tr("Showing the first %1 of %2").arg(sizeText(mShownTextLimit), sizeText(fileSize));
+        if (isActiveChild())
+            mHost.setStatusText(3, mPartNote);
+    }
+    const bool recorded = recordDocument();
+    Q_UNUSED(recorded);
+}
+
+void TMDIChild3::setReading(QFutureWatcherBase* reading)
+{
+    mReading = reading;
+    // The text's own cursor would hide the window's over the text.
+    QWidget* text = mRichEdit1->viewport();
+    if (reading) {
+        mTextCursor = text->cursor();
+        setCursor(Qt::BusyCursor);
+        text->setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+        text->setCursor(mTextCursor);
+    }
+}
+
+bool TMDIChild3::isActiveChild() const
+{
+    const auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    return frame && frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame;
 }
 
 bool TMDIChild3::applyColors()
@@ -293,7 +409,7 @@ void TMDIChild3::activated()
     const QString caption = windowTitle();
     mHost.setMainWindowCaption(g.ProgramTitle + QStringLiteral(" - ") + caption);
     mHost.setStatusPanelWidths({200, 0, 0, 400});
-    mHost.setStatusText(3, QString());
+    mHost.setStatusText(3, mPartNote);
     mHost.setStatusText(0, fileNamePart(caption));
     if (mFileSize > 0) {
         mHost.setStatusText(2, QStringLiteral("%1 Bytes").arg(mFileSize));

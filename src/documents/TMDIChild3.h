@@ -3,6 +3,7 @@
 #include "base/ChildWindowRequest.h"
 #include "base/TMdiChild.h"
 
+#include <QCursor>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -11,8 +12,10 @@
 #include <memory>
 
 class QAction;
+class QFutureWatcherBase;
 class QMenu;
 class QTemporaryFile;
+class QTextDocument;
 class QTextEdit;
 class QWebEngineView;
 class TChildWindowHost;
@@ -24,8 +27,10 @@ class TChildWindowHost;
 // search (NextSearchStart).
 //
 // Made by the open dispatcher for one file or address, which names the window from the start;
-// the document is read when the window is first shown. Files the browser cannot render (DOC, WPS,
-// WDB) show their readable text. Interface thread only.
+// the document is read when the window is first shown, on the documents pool while the window
+// shows the busy cursor, and only its first 64 MB when it is longer, which the status bar then
+// says. Files the browser cannot render (DOC, WPS, WDB) show their readable text. Interface
+// thread only.
 class TMDIChild3 : public QWidget, public TMdiChild
 {
     Q_OBJECT
@@ -39,6 +44,15 @@ public:
 
     QList<QMenu*> mergedMenus() const override { return mMenus; }
     void activated() override;
+
+    // The most of a file the window reads and shows; kShownTextLimit unless set before the
+    // window is first shown.
+    void setShownTextLimit(qint64 bytes) { mShownTextLimit = bytes; }
+    // Whether the file is still being read.
+    bool isReading() const { return mReading != nullptr; }
+    // What the status bar says while the window is active about a file shown only in part;
+    // empty for one shown whole.
+    QString partNote() const { return mPartNote; }
 
     QTextEdit* richEdit() const { return mRichEdit1; }
     // The browser view; nullptr while the window has shown no web document.
@@ -59,6 +73,10 @@ public:
     // miss.
     void FindInDocument(int start, const QString& text);
 
+signals:
+    // The file has been read and its text is in the rich edit, or it could not be read.
+    void readingFinished();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -66,11 +84,21 @@ protected:
 private:
     void buildMenus();
     void FormShow();
-    // The show steps that may fail; each returns false when the rest must not run.
+    // The show steps that may fail; each returns false when the rest must not run. The file's
+    // text comes later: loadSource starts reading it, and the steps after it run once it has
+    // been read.
     bool chooseView();
-    bool loadSource();
+    void loadSource();
     bool applyColors();
     bool recordDocument();
+
+    // Reads the file on the documents pool; shows its text when it has been read.
+    void startReading();
+    // Gives the rich edit the text read (a document of this thread), in the window's colours.
+    void showText(QTextDocument* document, bool partial, qint64 fileSize);
+    // The busy cursor over the window while `reading` (none when the reading has ended).
+    void setReading(QFutureWatcherBase* reading);
+    bool isActiveChild() const;
 
     QWebEngineView* ensureBrowser();
     void navigateBrowser();
@@ -94,4 +122,9 @@ private:
     bool mOpenedAsWebDocument = false;
     QString mDocumentPath;
     qint64 mFileSize = 0;
+    qint64 mShownTextLimit;
+    // The file being read, while it is; what the text shows over it meanwhile.
+    QFutureWatcherBase* mReading = nullptr;
+    QCursor mTextCursor;
+    QString mPartNote;
 };

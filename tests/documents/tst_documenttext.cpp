@@ -9,7 +9,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+
+namespace
+{
+
+// The chunk sizes each reading test reads with: single bytes, a few, and all at once.
+constexpr qint64 kChunkSizes[] = {1, 3, 1024 * 1024};
+
+} // namespace
 
 class TestDocumentText : public QObject
 {
@@ -43,20 +52,121 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QFETCH(bool, firstWordBold);
-        const std::optional<TDocumentFile> read =
-            readDocumentFile(write(QStringLiteral("doc.txt"), bytes));
-        QVERIFY(read);
-        QCOMPARE(read->rich, firstWordBold);
-        QTextDocument document;
-        if (read->rich)
-            QVERIFY(readRtf(read->richText, document));
-        else
-            document.setPlainText(read->plainText);
-        QCOMPARE(document.toPlainText(), text);
-        if (!text.isEmpty()) {
-            const QTextCharFormat first = document.begin().begin().fragment().charFormat();
-            QCOMPARE(first.fontWeight() >= QFont::Bold, firstWordBold);
+        const QString file = write(QStringLiteral("doc.txt"), bytes);
+        for (const qint64 chunk : kChunkSizes) {
+            const std::optional<TDocumentFile> read =
+                readDocumentFile(file, TDocumentReading{.chunk = chunk});
+            QVERIFY(read && read->document);
+            QCOMPARE(read->rich, firstWordBold);
+            QVERIFY(!read->partial);
+            QCOMPARE(read->fileSize, bytes.size());
+            QCOMPARE(read->readSize, bytes.size());
+            QCOMPARE(read->document->toPlainText(), text);
+            // Read for a view to lay out: nothing to undo, no layout made yet.
+            QVERIFY(!read->document->isUndoRedoEnabled());
+            if (!text.isEmpty()) {
+                const QTextCharFormat first =
+                    read->document->begin().begin().fragment().charFormat();
+                QCOMPARE(first.fontWeight() >= QFont::Bold, firstWordBold);
+            }
         }
+    }
+
+    void decodesLineByLineAcrossChunks_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("UTF-8 with a byte order mark")
+            << QByteArray("\xef\xbb\xbfna\xc3\xafve\nZ\xc3\xbcrich \xe2\x82\xac \xf0\x9f\x98\x80\n")
+            << u"naïve\nZürich € 😀\n"_qs;
+        QTest::newRow("a Windows-1252 line among UTF-8 lines")
+            << QByteArray("caf\xc3\xa9\r\ncaf\xe9 \x80\nend \xe2\x82\xac")
+            << u"café\ncafé €\nend €"_qs;
+        // Only the mark that starts the file is dropped, however the file is read.
+        QTest::newRow("a zero-width space starting a later line") << QByteArray("a\n\xef\xbb\xbf"
+                                                                                "b\n")
+                                                                  << u"a\n\ufeffb\n"_qs;
+        QTest::newRow("and in a file with a Windows-1252 line") << QByteArray("\xe9\n\xef\xbb\xbf"
+                                                                              "b\n")
+                                                                << u"é\n\ufeffb\n"_qs;
+        QTest::newRow("text that looks like rich text only later")
+            << QByteArray("x{\\rtf1 y}") << u"x{\\rtf1 y}"_qs;
+    }
+    void decodesLineByLineAcrossChunks()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        const QString file = write(QStringLiteral("lines.txt"), bytes);
+        for (const qint64 chunk : kChunkSizes) {
+            const std::optional<TDocumentFile> read =
+                readDocumentFile(file, TDocumentReading{.chunk = chunk});
+            QVERIFY(read);
+            QCOMPARE(read->document->toPlainText(), text);
+        }
+    }
+
+    void showsTheFirstPartOfLongFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("partial");
+        QTest::newRow("as long as the limit")
+            << QByteArray("one\ntwo\n") << qint64(8) << u"one\ntwo\n"_qs << false;
+        QTest::newRow("cut after the last line end")
+            << QByteArray("one\ntwo\nthree\n") << qint64(12) << u"one\ntwo\n"_qs << true;
+        QTest::newRow("a line end just at the limit")
+            << QByteArray("one\ntwo\nthree") << qint64(8) << u"one\ntwo\n"_qs << true;
+        QTest::newRow("the limit inside a UTF-8 sequence")
+            << QByteArray("a\xc3\xa9\nb\xe2\x82\xac\xe2\x82\xac\n") << qint64(7) << u"aé\n"_qs
+            << true;
+        QTest::newRow("CR line ends")
+            << QByteArray("one\rtwo\rthree") << qint64(10) << u"one\ntwo\n"_qs << true;
+        QTest::newRow("a Windows-1252 line before the cut")
+            << QByteArray("caf\xe9\nna\xefve\n") << qint64(8) << u"café\n"_qs << true;
+        // A single line is cut where the limit is, but never inside a character.
+        QTest::newRow("no line end, the limit before a sequence")
+            << QByteArray("ab\xe2\x82\xac\xe2\x82\xac") << qint64(5) << u"ab€"_qs << true;
+        QTest::newRow("no line end, the limit inside a sequence")
+            << QByteArray("ab\xe2\x82\xac\xe2\x82\xac") << qint64(7) << u"ab€"_qs << true;
+        QTest::newRow("no line end, the limit inside a four-byte sequence")
+            << QByteArray("x\xf0\x9f\x98\x80\xf0\x9f\x98\x80") << qint64(8) << u"x😀"_qs << true;
+        QTest::newRow("rich text: the formatted text of its first part")
+            << QByteArray("{\\rtf1\\ansi{\\b bold} one\\par\ntwo\\par\nthree\\par\n}") << qint64(40)
+            << u"bold one\ntwo\n"_qs << true;
+    }
+    void showsTheFirstPartOfLongFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, limit);
+        QFETCH(QString, text);
+        QFETCH(bool, partial);
+        const QString file = write(QStringLiteral("long.txt"), bytes);
+        for (const qint64 chunk : kChunkSizes) {
+            const std::optional<TDocumentFile> read =
+                readDocumentFile(file, TDocumentReading{.limit = limit, .chunk = chunk});
+            QVERIFY(read);
+            QCOMPARE(read->document->toPlainText(), text);
+            QCOMPARE(read->partial, partial);
+            QCOMPARE(read->fileSize, bytes.size());
+            QVERIFY(read->readSize <= limit);
+        }
+    }
+
+    void cancelledReadingGivesNothing()
+    {
+        const QString file = write(QStringLiteral("cancelled.txt"), QByteArray(4096, 'x'));
+        int asked = 0;
+        // Given up after the first chunk: the rest is never read.
+        const auto afterOneChunk = [&asked] {
+            return ++asked > 1;
+        };
+        QVERIFY(
+            !readDocumentFile(file, TDocumentReading{.chunk = 1024, .cancelled = afterOneChunk}));
+        QCOMPARE(asked, 2);
+        QVERIFY(readDocumentFile(file, TDocumentReading{.cancelled = [] {
+                                     return false;
+                                 }}));
     }
 
     void refusesWhatCannotBeRead()

@@ -5,6 +5,8 @@
 #include "common/TestChildWindowHost.h"
 #include "common/TestFiles.h"
 #include "common/WebEngineTestMain.h"
+#include "documents/DocumentPool.h"
+#include "documents/DocumentText.h"
 #include "documents/SafeWebPage.h"
 #include "documents/TMDIChild3.h"
 #include "documents/WebViewSupport.h"
@@ -13,6 +15,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSignalSpy>
@@ -20,6 +24,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -58,16 +63,40 @@ private:
         return writeTestFile(mDir, name, bytes);
     }
 
-    // A shown window for `file`, as the open dispatcher makes it.
+    // A window for `file` as the open dispatcher makes it, shown, still reading the file.
     std::unique_ptr<TMDIChild3>
-    open(const QString& file, bool webDocument,
-         TChildWindowRequest::Start start = TChildWindowRequest::Start::File)
+    openReading(const QString& file, bool webDocument,
+                TChildWindowRequest::Start start = TChildWindowRequest::Start::File,
+                qint64 limit = kShownTextLimit)
     {
         auto window = std::make_unique<TMDIChild3>(
             mHost, TChildWindowRequest{.file = file, .webDocument = webDocument, .start = start});
+        window->setShownTextLimit(limit);
         window->resize(640, 480);
         window->show();
         return window;
+    }
+
+    // A shown window for `file` that has read it.
+    std::unique_ptr<TMDIChild3>
+    open(const QString& file, bool webDocument,
+         TChildWindowRequest::Start start = TChildWindowRequest::Start::File,
+         qint64 limit = kShownTextLimit)
+    {
+        auto window = openReading(file, webDocument, start, limit);
+        if (!QTest::qWaitFor([&window] { return !window->isReading(); }, kLoadTimeout))
+            qWarning("the document window is still reading %s", qPrintable(file));
+        return window;
+    }
+
+    // A text file of about `megabytes` MB: numbered lines with letters outside ASCII.
+    QString writeLargeText(const QString& name, int megabytes)
+    {
+        QByteArray bytes;
+        bytes.reserve(qsizetype(megabytes) * 1024 * 1024 + 100);
+        for (int line = 0; bytes.size() < qsizetype(megabytes) * 1024 * 1024; ++line)
+            bytes += QByteArray::number(line) + " naïve café in Zürich, a picture album\n";
+        return write(name, bytes);
     }
 
     QString selectedText(const TMDIChild3& window) const
@@ -103,6 +132,7 @@ private slots:
         mHost.g.ShowStartUpTips = false;
         mHost.g.FetchWindowOpen = false;
         mHost.g.TextToFind.clear();
+        mHost.g.BoldText = false;
         mHost.tipTopics.clear();
         mHost.fetchedAddressesRemembered = 0;
         mHost.onDialog = nullptr;
@@ -112,7 +142,10 @@ private slots:
     {
         const QString file = write(QStringLiteral("notes.txt"), "first line\nsecond line\n");
         mHost.g.ShowStartUpTips = true;
+        mHost.g.BoldText = true;
         const auto window = open(file, false);
+        QVERIFY(window->richEdit()->font().bold());
+        QVERIFY(window->richEdit()->document()->defaultFont().bold());
         QVERIFY(window->richEdit()->isVisible());
         QVERIFY(!window->browser());
         QCOMPARE(window->richEdit()->geometry(), window->rect());
@@ -143,6 +176,145 @@ private slots:
         const auto window = open(fifo, false);
         QCOMPARE(window->fileSize(), qint64(0));
         QCOMPARE(window->richEdit()->toPlainText(), QString());
+    }
+
+    void showsAtOnceAndReadsTheFileAway()
+    {
+        const QString file = writeLargeText(QStringLiteral("large.txt"), 16);
+        const auto window = openReading(file, false);
+        QSignalSpy finished(window.get(), &TMDIChild3::readingFinished);
+        // Shown before the file is read: the reading goes on while the event loop turns, under
+        // the busy cursor.
+        QVERIFY(window->isVisible());
+        QVERIFY(window->richEdit()->isVisible());
+        QVERIFY(window->richEdit()->document()->isEmpty());
+        QVERIFY(window->isReading());
+        QCOMPARE(window->cursor().shape(), Qt::BusyCursor);
+        QCOMPARE(window->richEdit()->viewport()->cursor().shape(), Qt::BusyCursor);
+
+        QVERIFY(finished.wait(kLoadTimeout));
+        QVERIFY(!window->isReading());
+        QFile source(file);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QCOMPARE(window->richEdit()->toPlainText(), QString::fromUtf8(source.readAll()));
+        QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(window->richEdit()->viewport()->cursor().shape(), Qt::IBeamCursor);
+        QCOMPARE(window->partNote(), QString());
+        // The text reads as the rich edit shows text: no line wrapping.
+        QCOMPARE(window->richEdit()->document()->defaultTextOption().wrapMode(),
+                 QTextOption::NoWrap);
+    }
+
+    void showsOnlyTheFirstPartOfALongFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("webDocument");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("note");
+        const QByteArray line = "Grüße aus Zürich, naïve café €\n"; // 38 bytes, "€" from 34
+        QByteArray lines;
+        for (int i = 0; i < 300; ++i)
+            lines += line;
+        const QString text = QString::fromUtf8(lines);
+        // The limit cuts the 108th line inside its "€": 107 lines show.
+        QTest::newRow("text") << u"long.txt"_qs << lines << qint64(107 * 38 + 35) << false
+                              << text.first(107 * 31) << u"Showing the first 4 KB of 11.1 KB"_qs;
+        QTest::newRow("text as long as the limit")
+            << u"exact.txt"_qs << lines.first(100 * 38) << qint64(100 * 38) << false
+            << text.first(100 * 31) << QString();
+        // 33 bytes of heading and first paragraph, then paragraphs of 22 bytes.
+        QByteArray rich = "{\\rtf1\\ansi{\\b Dear} reader,\\par\n";
+        QString richText = u"Dear reader,\n"_qs;
+        for (int i = 0; i < 400; ++i) {
+            rich += "Another paragraph\\par\n";
+            if (33 + (i + 1) * 22 <= 4096)
+                richText += u"Another paragraph\n"_qs;
+        }
+        rich += "}";
+        QTest::newRow("rich text, formatted") << u"long.rtf"_qs << rich << qint64(4096) << false
+                                              << richText << u"Showing the first 4 KB of 8.6 KB"_qs;
+        // The browser shows the whole page; only its source, kept for the toggle, is cut.
+        const QByteArray page = "<html><body><pre>" + lines + "</pre></body></html>";
+        QTest::newRow("web page source")
+            << u"long.htm"_qs << page << qint64(4096) << true
+            << QString::fromUtf8(page.first(page.first(4096).lastIndexOf('\n') + 1)) << QString();
+    }
+    void showsOnlyTheFirstPartOfALongFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, limit);
+        QFETCH(bool, webDocument);
+        QFETCH(QString, text);
+        QFETCH(QString, note);
+        const QString file = write(name, bytes);
+        const auto window = open(file, webDocument, TChildWindowRequest::Start::File, limit);
+        QVERIFY(!window->isReading());
+        QCOMPARE(window->richEdit()->toPlainText(), text);
+        QCOMPARE(window->partNote(), note);
+        if (name.endsWith(QLatin1String(".rtf"))) {
+            QTextCursor cursor(window->richEdit()->document());
+            cursor.setPosition(1);
+            QVERIFY(cursor.charFormat().fontWeight() >= QFont::Bold);
+        }
+        mHost.panels.clear();
+        window->activated();
+        QCOMPARE(mHost.panels.value(3), note);
+        // The file's own size still shows beside it.
+        QCOMPARE(mHost.panels.value(2), QStringLiteral("%1 Bytes").arg(bytes.size()));
+    }
+
+    void thePartNoteStaysWithItsWindow()
+    {
+        QMdiArea area;
+        area.resize(800, 600);
+        QObject::connect(&area, &QMdiArea::subWindowActivated, [](QMdiSubWindow* frame) {
+            if (auto* child = frame ? dynamic_cast<TMdiChild*>(frame->widget()) : nullptr)
+                child->activated();
+        });
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        const auto addWindow = [this, &area](const QString& file) {
+            auto* window = new TMDIChild3(mHost, TChildWindowRequest{.file = file});
+            window->setShownTextLimit(4096);
+            QMdiSubWindow* frame = area.addSubWindow(window);
+            frame->show();
+            area.setActiveSubWindow(frame);
+            return window;
+        };
+        TMDIChild3* whole = addWindow(write(QStringLiteral("short.txt"), "short\n"));
+        QVERIFY(QTest::qWaitFor([whole] { return !whole->isReading(); }, kLoadTimeout));
+        TMDIChild3* part = addWindow(write(QStringLiteral("part.txt"), QByteArray(9000, 'x')));
+        QCOMPARE(area.activeSubWindow()->widget(), part);
+        QCOMPARE(mHost.panels.value(0), QStringLiteral("part.txt"));
+        // The note shows as soon as the active window has read its file.
+        QCOMPARE(mHost.panels.value(3), QString());
+        QVERIFY(QTest::qWaitFor([part] { return !part->isReading(); }, kLoadTimeout));
+        QCOMPARE(mHost.panels.value(3), u"Showing the first 4 KB of 8.8 KB"_qs);
+        area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(whole->parentWidget()));
+        QCOMPARE(mHost.panels.value(3), QString());
+        area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(part->parentWidget()));
+        QCOMPARE(mHost.panels.value(3), u"Showing the first 4 KB of 8.8 KB"_qs);
+    }
+
+    void closingWhileReadingDropsTheText()
+    {
+        const QString file = writeLargeText(QStringLiteral("closed.txt"), 16);
+        mHost.g.FetchWindowOpen = true;
+        mHost.panels.clear();
+        auto window = openReading(file, false);
+        QSignalSpy finished(window.get(), &TMDIChild3::readingFinished);
+        QVERIFY(window->isReading());
+        window.reset();
+        // The reading ends by itself; nothing of it reaches the closed window or its host.
+        QVERIFY(documentPool().waitForDone(kLoadTimeout));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(mHost.fetchedAddressesRemembered, 0);
+        QVERIFY(mHost.panels.isEmpty());
     }
 
     void activationBeforeTheFirstShowNamesTheFile()
