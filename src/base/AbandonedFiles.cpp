@@ -19,6 +19,9 @@ namespace
 // The file in a run's temporary folder that the run keeps locked.
 const QString kInUseMark = QStringLiteral(".in-use");
 
+// A mark is created and then locked; one younger than this may not be locked yet.
+constexpr std::chrono::seconds kMarkingTime{2};
+
 // Every run's temporary folder is named vvi-<purpose>-XXXXXX.
 QString folderTemplate(const QString& purpose)
 {
@@ -90,8 +93,7 @@ QStringList removeAbandonedTempFolders()
         if (folder.isSymLink() || folder.ownerId() != ::geteuid())
             continue;
         const QString mark = folder.filePath() + QLatin1Char('/') + kInUseMark;
-        if (isAbandoned(mark, std::chrono::seconds(0)) &&
-            QDir(folder.filePath()).removeRecursively())
+        if (isAbandoned(mark, kMarkingTime) && QDir(folder.filePath()).removeRecursively())
             removed << folder.filePath();
     }
     return removed;

@@ -430,6 +430,9 @@ void TestDataFileWriter::removesOnlyTempFoldersOfEndedRuns()
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0 && length > 0);
     const QString killedFolder = QFile::decodeName(name);
     QVERIFY(QFileInfo::exists(killedFolder + QStringLiteral("/picture")));
+    // A mark made moments ago may be one that is not locked yet.
+    QCOMPARE(removeAbandonedTempFolders(), QStringList());
+    age(killedFolder + QStringLiteral("/.in-use"), 10);
 
     const TRunTempFolder running(QStringLiteral("magick"));
     QVERIFY(running.isValid());
