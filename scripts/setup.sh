@@ -14,6 +14,8 @@ VVI_PACKAGES=(
   libcdio-dev libcdio-paranoia-dev ffmpeg libqt6opengl6-dev
   qt6-webengine-dev qt6-pdf-dev
   xvfb xauth openbox xdotool x11-utils
+  # The fuzz targets (scripts/fuzz.sh): clang with libFuzzer, and convert for the seed pictures.
+  clang libclang-rt-14-dev imagemagick
 )
 
 vvi_missing_packages() {
