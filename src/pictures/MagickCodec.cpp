@@ -1,6 +1,7 @@
 #include "pictures/MagickCodec.h"
 
 #include "pictures/MagickPolicy.h"
+#include "pictures/TiffMessages.h"
 
 #include <QFile>
 
@@ -72,6 +73,7 @@ QImage magickDecode(const QByteArray& bytes, const QByteArray& coder,
         return QImage();
     }
     try {
+        const TMagickCall call;
         const Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
         Magick::Image picture;
         picture.quiet(true); // warnings about damaged but readable files are not failures
@@ -145,6 +147,7 @@ QByteArray magickEncode(const QImage& image, const QByteArray& coder, QString* e
         return QByteArray();
     }
     try {
+        const TMagickCall call;
         const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
         Magick::Image picture(size_t(rgba.width()), size_t(rgba.height()), "RGBA",
                               Magick::CharPixel, rgba.constBits());

@@ -3,6 +3,7 @@
 #include "base/DataFileWriter.h"
 #include "pictures/PictureSignatures.h"
 #include "pictures/PictureWriter.h"
+#include "pictures/TiffMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -137,6 +138,8 @@ void install()
     }
     state.problem = policyProblem(temporary);
     state.inForce = state.problem.isEmpty();
+    if (state.inForce)
+        routeTiffMessages();
     state.temporaryFolder = temporary;
 }
 

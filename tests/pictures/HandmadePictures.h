@@ -296,6 +296,38 @@ inline QByteArray epsWithPreview(const QByteArray& tiff)
     return out + postScript + tiff;
 }
 
+// A grey TIFF of 2 x 2 pixels that carries a private tag (65000) no reader knows: libtiff reads it
+// and warns about the tag.
+inline QByteArray tiffWithUnknownTag()
+{
+    struct Entry {
+        quint16 tag;
+        quint16 type; // 3: SHORT, 4: LONG
+        quint32 value;
+    };
+    constexpr quint32 kPixelsAt = 8 + 2 + 10 * 12 + 4;
+    const Entry entries[] = {
+        {256, 3, 2},         {257, 3, 2}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+        {273, 4, kPixelsAt}, {277, 3, 1}, {278, 3, 2}, {279, 4, 4}, {65000, 3, 7},
+    };
+    QByteArray out("II*\0", 4);
+    le32(out, 8);
+    le16(out, quint16(std::size(entries)));
+    for (const Entry& entry : entries) {
+        le16(out, entry.tag);
+        le16(out, entry.type);
+        le32(out, 1);
+        if (entry.type == 3) {
+            le16(out, quint16(entry.value));
+            le16(out, 0);
+        } else {
+            le32(out, entry.value);
+        }
+    }
+    le32(out, 0); // no further directory
+    return out + QByteArray("\x00\x40\x80\xFF", 4);
+}
+
 // A cursor made from an icon file of one picture: the type says cursor, and the first entry's
 // colour planes and depth become the hot spot (3, 4).
 inline QByteArray cursor(const QByteArray& icon)

@@ -239,6 +239,7 @@ private slots:
     void colourPalmPicturesOpen();
     void exifOrientation();
     void largePicturesOpen();
+    void tiffAfterTheLibraryReadATiff();
     void oversizedPicturesAreScaledDown_data();
     void oversizedPicturesAreScaledDown();
 
@@ -410,6 +411,30 @@ void TestPictureReader::largePicturesOpen()
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.image.size(), QSize(16384, 16384));
     QCOMPARE(qGray(result.image.pixel(16000, 16000)), 0x80);
+}
+
+void TestPictureReader::tiffAfterTheLibraryReadATiff()
+{
+    // libtiff's warnings go to one handler for the whole process, which the picture library's
+    // TIFF coder takes over. A TIFF that Qt cannot read goes on to the library; a TIFF that Qt
+    // then reads on the same thread must not send libtiff's warning about its private tag to the
+    // library's handler, whose exception of the earlier read is gone.
+    QTemporaryDir sandbox;
+    const QString broken = sandbox.filePath(QStringLiteral("broken.tif"));
+    QByteArray header("II*\0", 4);
+    handmade::le32(header, 0x7FFFFFF0); // its directory lies far beyond its end
+    QVERIFY(samples::writeBytes(broken, header + QByteArray(64, '\0')));
+    const TPictureReadResult failed = readPicture(broken);
+    QVERIFY(!failed.ok());
+    QVERIFY2(failed.error.contains(QLatin1String("; ")), qPrintable(failed.error)); // both tried
+
+    const QString tagged = sandbox.filePath(QStringLiteral("tagged.tif"));
+    QVERIFY(samples::writeBytes(tagged, handmade::tiffWithUnknownTag()));
+    const TPictureReadResult result = readPicture(tagged);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.decodedBy, QStringLiteral("Qt tiff"));
+    QCOMPARE(result.image.size(), QSize(2, 2));
+    QCOMPARE(qGray(result.image.pixel(1, 1)), 0xFF);
 }
 
 void TestPictureReader::oversizedPicturesAreScaledDown_data()
