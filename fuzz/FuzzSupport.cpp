@@ -19,12 +19,10 @@ QString privateFolder()
     static const std::unique_ptr<QTemporaryDir> folder = [] {
         // Thousands of files a second: kept in memory when the machine has /dev/shm.
         const QFileInfo shm(QStringLiteral("/dev/shm"));
-        const QString base =
-            shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+        const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
         auto made = std::make_unique<QTemporaryDir>(base + QStringLiteral("/vvi-fuzz-XXXXXX"));
         if (!made->isValid()) {
-            std::fprintf(stderr, "no temporary folder: %s\n",
-                         qPrintable(made->errorString()));
+            std::fprintf(stderr, "no temporary folder: %s\n", qPrintable(made->errorString()));
             std::abort();
         }
         return made;
