@@ -20,12 +20,14 @@ targets=(${FUZZ_TARGETS:-fuzz_rtf fuzz_picture_signatures fuzz_picture_reader fu
   fuzz_colors fuzz_history fuzz_shortcut})
 mkdir -p "$fuzz_dir/logs"
 
-# run_target <target>: fuzzes it for the given time; its output goes to logs/<target>.log.
+# run_target <target>: fuzzes it for the given time; its output goes to logs/<target>.log. What
+# the readers print themselves (Qt's and libtiff's warnings about broken files) is dropped;
+# libFuzzer's and the sanitizers' reports are kept.
 run_target() {
   local target="$1"
   mkdir -p "$fuzz_dir/corpus/$target" "$fuzz_dir/crashes/$target"
   "$fuzz_dir/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-    -print_final_stats=1 -artifact_prefix="$fuzz_dir/crashes/$target/" \
+    -print_final_stats=1 -close_fd_mask=2 -artifact_prefix="$fuzz_dir/crashes/$target/" \
     "$fuzz_dir/corpus/$target" "$fuzz_dir/seeds/$target" >"$fuzz_dir/logs/$target.log" 2>&1
 }
 
