@@ -9,11 +9,13 @@ BUILD_DIR="${BUILD_DIR:-$ROOT_DIR/build}"
 VVI_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config git clang-format
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins libgl-dev
-  libopencv-dev libmagick++-dev
+  libopencv-dev libmagick++-dev libtiff-dev
   libmpv-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libcdio-dev libcdio-paranoia-dev ffmpeg libqt6opengl6-dev
   qt6-webengine-dev qt6-pdf-dev
   xvfb xauth openbox xdotool x11-utils
+  # The fuzz targets (scripts/fuzz.sh): clang with libFuzzer, and convert for the seed pictures.
+  clang libclang-rt-14-dev imagemagick
 )
 
 vvi_missing_packages() {

@@ -1,8 +1,10 @@
 #include "pictures/MagickCodec.h"
 
 #include "pictures/MagickPolicy.h"
+#include "pictures/TiffMessages.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <Magick++.h>
 
@@ -103,6 +105,21 @@ bool needsTransform(Magick::ColorspaceType colorspace)
     }
 }
 
+// libjbig allocates the bit planes a JBIG header asks for before it decodes anything, and ends
+// the program when it cannot. A picture is handed to it only when no side is longer than the
+// library allows and the planes fit in the library's memory limit. The header starts with the
+// number of planes (byte 2), the width and the height (big-endian, bytes 4 and 8).
+bool jbigFitsTheLimits(const QByteArray& bytes)
+{
+    if (bytes.size() < 12)
+        return true; // no complete header: the decoder asks for more and fails
+    const quint64 planes = quint8(bytes[2]);
+    const quint64 width = qFromBigEndian<quint32>(bytes.constData() + 4);
+    const quint64 height = qFromBigEndian<quint32>(bytes.constData() + 8);
+    return width <= Magick::ResourceLimits::width() && height <= Magick::ResourceLimits::height() &&
+           planes * ((width + 7) / 8) * height <= Magick::ResourceLimits::memory();
+}
+
 QString messageOf(const std::exception& e)
 {
     return QString::fromLocal8Bit(e.what());
@@ -122,7 +139,12 @@ QImage magickDecode(const QByteArray& bytes, const QByteArray& coder,
         *error = QStringLiteral("The file is empty");
         return QImage();
     }
+    if (coder == "JBIG" && !jbigFitsTheLimits(bytes)) {
+        *error = QStringLiteral("The JBIG picture is too large");
+        return QImage();
+    }
     try {
+        const TMagickCall call;
         const Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
         TDecodeStop stop{Clock::now() + options.timeLimit, options.cancel.get()};
         if (!declaredSizeFits(blob, coder, options, stop, error))
@@ -187,6 +209,7 @@ QByteArray magickEncode(const QImage& image, const QByteArray& coder, QString* e
         return QByteArray();
     }
     try {
+        const TMagickCall call;
         const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
         Magick::Image picture(size_t(rgba.width()), size_t(rgba.height()), "RGBA",
                               Magick::CharPixel, rgba.constBits());

@@ -5,6 +5,7 @@
 #include "pictures/DecodeBudget.h"
 #include "pictures/PictureSignatures.h"
 #include "pictures/PictureWriter.h"
+#include "pictures/TiffMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -135,6 +136,8 @@ void install()
     }
     state.problem = policyProblem(temporary);
     state.inForce = state.problem.isEmpty();
+    if (state.inForce)
+        routeTiffMessages();
     state.temporaryFolder = temporary;
 }
 

@@ -13,8 +13,7 @@
 // Reading pictures from files and from bytes in memory (a download). Untrusted input is the
 // normal case: the decoder is chosen by our own signature table from the file's first bytes
 // (PictureSignatures.h), Qt's readers are tried first and the picture library (MagickCodec.h,
-// under the policy of MagickPolicy.h) only for kinds Qt cannot read, and for TIFF, whose
-// library (libtiff) only one reader may drive. Nothing in a file can make
+// under the policy of MagickPolicy.h) only for kinds Qt cannot read. Nothing in a file can make
 // the reader open another file, fetch an address or start a program; a file that cannot be read
 // gives a null picture and an error text, never a crash.
 //

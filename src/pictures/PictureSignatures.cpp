@@ -77,14 +77,11 @@ const std::array kSignatures = {
     TSignature{[](QByteArrayView h) { return hasAt(h, 0, "BM"); }, "bmp", "BMP", "BMP"},
     // An OS/2 bitmap array holds one or more bitmaps; only the fallback reads it.
     TSignature{[](QByteArrayView h) { return hasAt(h, 0, "BA"); }, "", "BMP", "OS/2 BMP"},
-    // TIFF goes to the picture library only, never to Qt's reader: both set libtiff's
-    // process-wide warning and error handlers, and the library's handler ends the program when
-    // a warning reaches it from a read that is not its own. The picture writer follows suit.
     TSignature{[](QByteArrayView h) {
                    return hasAt(h, 0, QByteArrayView("II*\0", 4)) ||
                           hasAt(h, 0, QByteArrayView("MM\0*", 4));
                },
-               "", "TIFF", "TIFF"},
+               "tiff", "TIFF", "TIFF"},
     TSignature{[](QByteArrayView h) {
                    return hasAt(h, 0, QByteArrayView("II+\0", 4)) ||
                           hasAt(h, 0, QByteArrayView("MM\0+", 4));

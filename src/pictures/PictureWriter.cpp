@@ -63,7 +63,7 @@ const QList<TPictureSaveFormat>& pictureSaveFormats()
     static const QList<TPictureSaveFormat> formats = {
         format("JPEG Bitmap (JPG)", "jpg", E::Qt, "jpeg"),
         format("CompuServe Bitmap (GIF)", "gif", E::Magick, "GIF"),
-        format("TIFF Bitmap (TIF)", "tif", E::Magick, "TIFF"),
+        format("TIFF Bitmap (TIF)", "tif", E::Qt, "tiff"),
         format("PaintBrush (PCX)", "pcx", E::Magick, "PCX"),
         format("Portable Network Graphics (PNG)", "png", E::Qt, "png"),
         format("Windows Bitmap (BMP)", "bmp", E::Qt, "bmp"),

@@ -418,9 +418,10 @@ void TestPictureReader::largePicturesOpen()
 
 void TestPictureReader::tiffWarningsAfterTheLibraryReadATiff()
 {
-    // A BigTIFF, which only the picture library reads, then ordinary TIFFs whose private tag makes
-    // libtiff warn: libtiff's warning handlers are process-wide, and a warning must not reach a
-    // handler that belongs to another reader's finished work (that ended the program).
+    // A BigTIFF, which only the picture library reads, then ordinary TIFFs, read by Qt, whose
+    // private tag makes libtiff warn: libtiff's warning handler is process-wide, and a warning
+    // must not reach the library's handler, which writes into its finished read's record (that
+    // ended the program).
     QTemporaryDir sandbox;
     const QString big = sandbox.filePath(QStringLiteral("big.tif"));
     const QString warning = sandbox.filePath(QStringLiteral("warning.tif"));
@@ -673,6 +674,12 @@ void TestPictureReader::hostileFiles_data()
     QByteArray pcx("\x0A\x05\x01\x08\0\0\0\0\xFE\xFF\xFE\xFF", 12);
     pcx += QByteArray(128 - pcx.size(), '\x01') + noise;
     QTest::newRow("PCX declaring 65535 x 65535") << "huge.pcx" << pcx << false;
+    // JBIG's header: resolution layers 0 to 0, one bit plane, 2634099207 x 327682 pixels in
+    // stripes of 2 lines; then the start of the picture data.
+    const QByteArray jbig("\0\0\1\0\x9D\x01\x2A\x07\0\x05\0\x02\0\0\0\x02\x08\0\x03\x1C"
+                          "\xFF\x02\xF3\x91\xC0\xFF\x02\xC0\xFF\x02",
+                          30);
+    QTest::newRow("JBIG declaring 2634099207 x 327682") << "huge.jbg" << jbig << false;
     QByteArray psd("8BPS\0\1\0\0\0\0\0\0\0\3\0\0\x75\x30\0\0\x75\x30\0\x08\0\3", 26);
     QTest::newRow("PSD declaring 30000 x 30000") << "huge.psd" << psd + noise << false;
     QTest::newRow("EPS without preview")
