@@ -22,3 +22,22 @@ bench_program() {
     [[ -x "$build_dir/bin/$target" ]] || die "no benchmark program at $build_dir/bin/$target"
     echo "$build_dir/bin/$target"
 }
+
+# make_text_file FILE BYTES: writes about BYTES of UTF-8 text to FILE, lines of words of 60 to 100
+# characters (a line number first), some with letters outside ASCII; the same text every run.
+make_text_file() {
+    awk -v bytes="$2" 'BEGIN {
+        split("picture album holiday video music folder camera beach café Zürich naïve river", w, " ")
+        srand(7)
+        total = 0
+        line = 0
+        while (total < bytes) {
+            text = sprintf("%08d", line++)
+            target = 60 + int(rand() * 41)
+            while (length(text) < target)
+                text = text " " w[1 + int(rand() * 12)]
+            print text
+            total += length(text) + 1
+        }
+    }' >"$1"
+}

@@ -27,20 +27,7 @@ bench=$(bench_program vvi_bench_hugetext)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 file="$work/huge.txt"
-awk -v bytes=$((mbytes * 1024 * 1024)) 'BEGIN {
-    split("picture album holiday video music folder camera beach café Zürich naïve river", w, " ")
-    srand(7)
-    total = 0
-    line = 0
-    while (total < bytes) {
-        text = sprintf("%08d", line++)
-        target = 60 + int(rand() * 41)
-        while (length(text) < target)
-            text = text " " w[1 + int(rand() * 12)]
-        print text
-        total += length(text) + 1
-    }
-}' >"$file"
+make_text_file "$file" $((mbytes * 1024 * 1024))
 echo "text: $(du -h "$file" | cut -f1), $(wc -l <"$file") lines"
 cat "$file" >/dev/null
 QT_QPA_PLATFORM=offscreen "$bench" "$file" window

@@ -25,19 +25,6 @@ bench=$(bench_program vvi_bench_textopen)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 file="$work/large.txt"
-awk -v bytes=$((mbytes * 1000 * 1000)) 'BEGIN {
-    split("picture album holiday video music folder camera beach café Zürich naïve river", w, " ")
-    srand(7)
-    total = 0
-    line = 0
-    while (total < bytes) {
-        text = sprintf("%06d", line++)
-        target = 60 + int(rand() * 41)
-        while (length(text) < target)
-            text = text " " w[1 + int(rand() * 12)]
-        print text
-        total += length(text) + 1
-    }
-}' >"$file"
+make_text_file "$file" $((mbytes * 1000 * 1000))
 echo "text: $(du -h "$file" | cut -f1), $(wc -l <"$file") lines"
 QT_QPA_PLATFORM=offscreen "$bench" "$file" "$rounds"
