@@ -1,0 +1,53 @@
+#include "organizer/OrganizerStorage.h"
+
+#include <QThreadPool>
+#include <QtConcurrent>
+
+namespace
+{
+
+class TOrganizerPool : public QThreadPool
+{
+public:
+    TOrganizerPool()
+    {
+        setObjectName(QStringLiteral("organizer"));
+        // One thread: reads and writes keep the order they were asked in.
+        setMaxThreadCount(1);
+    }
+};
+
+} // namespace
+
+QThreadPool& organizerPool()
+{
+    // Destroyed at exit after the writes still queued have run.
+    static TOrganizerPool pool;
+    return pool;
+}
+
+QFuture<TOrganizerLoaded> loadOrganizer(const TOrganizerShape& shape,
+                                        QList<TOrganizerFilePair> pairs)
+{
+    return QtConcurrent::run(&organizerPool(), [shape, pairs = std::move(pairs)] {
+        TOrganizerLoaded loaded{emptyOrganizerTree(shape), {}};
+        for (const TOrganizerFilePair& pair : pairs)
+            loaded.results.append(readOrganizerFiles(loaded.tree, shape, pair));
+        return loaded;
+    });
+}
+
+QFuture<QString> saveOrganizer(TOrganizerTree tree, TOrganizerFilePair files)
+{
+    return QtConcurrent::run(&organizerPool(), [tree = std::move(tree), files = std::move(files)] {
+        QString error;
+        if (!writeOrganizerFiles(tree, files, &error) && error.isEmpty())
+            error = QStringLiteral("%1 could not be written.").arg(files.listFile);
+        return error;
+    });
+}
+
+void waitForOrganizerWrites()
+{
+    organizerPool().waitForDone();
+}

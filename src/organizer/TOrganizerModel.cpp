@@ -1,0 +1,251 @@
+#include "organizer/TOrganizerModel.h"
+
+#include "organizer/OrganizerFiles.h"
+
+#include <QPixmap>
+
+namespace
+{
+
+// The internal id of an index names its parent: 0 under the root (a category), the category's
+// number + 1 for a list, and for an item also the list's number + 1 above the low byte.
+constexpr int kCategoryBits = 8;
+constexpr quintptr kCategoryMask = (quintptr(1) << kCategoryBits) - 1;
+
+quintptr listParentId(int category)
+{
+    return quintptr(category) + 1;
+}
+
+quintptr itemParentId(int category, int list)
+{
+    return (quintptr(list) + 1) << kCategoryBits | listParentId(category);
+}
+
+} // namespace
+
+TOrganizerModel::TOrganizerModel(QList<QIcon> baseImages, QObject* parent)
+    : QAbstractItemModel(parent), mBaseImages(std::move(baseImages))
+{
+}
+
+TOrganizerNode TOrganizerModel::node(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return {};
+    const quintptr id = index.internalId();
+    if (id == 0)
+        return {index.row(), -1, -1};
+    const int category = int(id & kCategoryMask) - 1;
+    const quintptr list = id >> kCategoryBits;
+    if (list == 0)
+        return {category, index.row(), -1};
+    return {category, int(list) - 1, index.row()};
+}
+
+QModelIndex TOrganizerModel::indexOf(const TOrganizerNode& node) const
+{
+    switch (node.level()) {
+    case 0:
+        return createIndex(node.category, 0, quintptr(0));
+    case 1:
+        return createIndex(node.list, 0, listParentId(node.category));
+    case 2:
+        return createIndex(node.item, 0, itemParentId(node.category, node.list));
+    default:
+        return {};
+    }
+}
+
+QModelIndex TOrganizerModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column != 0 || row < 0 || row >= rowCount(parent))
+        return {};
+    const TOrganizerNode above = node(parent);
+    switch (above.level()) {
+    case -1:
+        return indexOf({row, -1, -1});
+    case 0:
+        return indexOf({above.category, row, -1});
+    case 1:
+        return indexOf({above.category, above.list, row});
+    default:
+        return {};
+    }
+}
+
+QModelIndex TOrganizerModel::parent(const QModelIndex& child) const
+{
+    const TOrganizerNode below = node(child);
+    switch (below.level()) {
+    case 1:
+        return indexOf({below.category, -1, -1});
+    case 2:
+        return indexOf({below.category, below.list, -1});
+    default:
+        return {};
+    }
+}
+
+int TOrganizerModel::rowCount(const QModelIndex& parent) const
+{
+    const TOrganizerNode above = node(parent);
+    switch (above.level()) {
+    case -1:
+        return parent.isValid() ? 0 : int(mTree.categories.size());
+    case 0:
+        return int(mTree.categories[above.category].lists.size());
+    case 1:
+        return int(mTree.categories[above.category].lists[above.list].items.size());
+    default:
+        return 0;
+    }
+}
+
+int TOrganizerModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+QVariant TOrganizerModel::data(const QModelIndex& index, int role) const
+{
+    const TOrganizerNode at = node(index);
+    if (!at.isValid())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return captionOf(at);
+    if (role == Qt::DecorationRole) {
+        const QIcon icon = imageIcon(imageOf(at));
+        return icon.isNull() ? QVariant() : QVariant(icon);
+    }
+    return {};
+}
+
+Qt::ItemFlags TOrganizerModel::flags(const QModelIndex& index) const
+{
+    // Every node takes drops: a drop adds to the current list whichever node is under it.
+    const Qt::ItemFlags flags = Qt::ItemIsDropEnabled;
+    return index.isValid() ? flags | Qt::ItemIsEnabled | Qt::ItemIsSelectable : flags;
+}
+
+Qt::DropActions TOrganizerModel::supportedDropActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+}
+
+QStringList TOrganizerModel::mimeTypes() const
+{
+    return {QStringLiteral("text/uri-list")};
+}
+
+int TOrganizerModel::imageOf(const TOrganizerNode& at) const
+{
+    switch (at.level()) {
+    case 0:
+        return mTree.categories.value(at.category).image;
+    case 1:
+    case 2: {
+        const TOrganizerList& list = mTree.categories[at.category].lists[at.list];
+        return at.item < 0 ? list.image : list.items[at.item].image;
+    }
+    default:
+        return kNoImage;
+    }
+}
+
+QString TOrganizerModel::captionOf(const TOrganizerNode& at) const
+{
+    switch (at.level()) {
+    case 0:
+        return mTree.categories.value(at.category).caption;
+    case 1:
+    case 2: {
+        const TOrganizerList& list = mTree.categories[at.category].lists[at.list];
+        return at.item < 0 ? list.caption : list.items[at.item].caption;
+    }
+    default:
+        return {};
+    }
+}
+
+QIcon TOrganizerModel::imageIcon(int image) const
+{
+    if (image < 0)
+        return {};
+    if (image < mBaseImages.size())
+        return mBaseImages[image];
+    const int icon = image - mTree.baseImageCount;
+    if (icon < 0 || icon >= mTree.icons.size())
+        return {};
+    while (mIcons.size() <= icon)
+        mIcons.append(QIcon(QPixmap::fromImage(mTree.icons[mIcons.size()])));
+    return mIcons[icon];
+}
+
+void TOrganizerModel::setTree(TOrganizerTree tree)
+{
+    beginResetModel();
+    mTree = std::move(tree);
+    mIcons.clear();
+    endResetModel();
+}
+
+int TOrganizerModel::iconImage(const QString& path)
+{
+    return organizerIconImage(mTree, path);
+}
+
+void TOrganizerModel::updateNode(const TOrganizerNode& at, const TORRec& record,
+                                 const QString& caption, int image)
+{
+    if (!organizerRecord(mTree, at))
+        return;
+    TOrganizerList& list = mTree.categories[at.category].lists[at.list];
+    if (at.item < 0) {
+        list.record = record;
+        list.caption = caption;
+        list.image = image;
+    } else {
+        list.items[at.item] = {record, caption, image};
+    }
+    const QModelIndex changed = indexOf(at);
+    emit dataChanged(changed, changed);
+}
+
+TOrganizerNode TOrganizerModel::appendChild(const TOrganizerNode& above, const TORRec& record,
+                                            const QString& caption, int image)
+{
+    const QModelIndex parentIndex = indexOf(above);
+    const int row = rowCount(parentIndex);
+    if (above.level() == 0 && above.category < mTree.categories.size()) {
+        beginInsertRows(parentIndex, row, row);
+        mTree.categories[above.category].lists.append({record, caption, image, {}});
+        endInsertRows();
+        return {above.category, row, -1};
+    }
+    if (above.level() == 1 && organizerRecord(mTree, above)) {
+        beginInsertRows(parentIndex, row, row);
+        mTree.categories[above.category].lists[above.list].items.append({record, caption, image});
+        endInsertRows();
+        return {above.category, above.list, row};
+    }
+    return {};
+}
+
+bool TOrganizerModel::removeNode(const TOrganizerNode& at)
+{
+    if (!organizerRecord(mTree, at))
+        return false;
+    if (at.item >= 0) {
+        beginRemoveRows(indexOf({at.category, at.list, -1}), at.item, at.item);
+        mTree.categories[at.category].lists[at.list].items.removeAt(at.item);
+        endRemoveRows();
+        return true;
+    }
+    // Removing a list renumbers the lists after it, and with them the internal ids of their
+    // items: the views start afresh.
+    beginResetModel();
+    mTree.categories[at.category].lists.removeAt(at.list);
+    endResetModel();
+    return true;
+}
