@@ -42,6 +42,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -690,6 +691,18 @@ void TMediaView1::setStatusPanelWidths(const QList<int>& widths)
 void TMediaView1::setStatusText(int panel, const QString& text)
 {
     mStatusBar->setPanelText(panel, text);
+}
+
+QStringList TMediaView1::selectedListFiles() const
+{
+    if (mLeftPane->tabs()->currentIndex() != int(TLeftPane::Page::System))
+        return {};
+    return mFolderPane->selectedFilePaths();
+}
+
+void TMediaView1::advanceSelectedFile()
+{
+    mFolderPane->advanceSelection();
 }
 
 void TMediaView1::rememberFetchedAddress()

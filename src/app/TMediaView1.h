@@ -73,6 +73,8 @@ public:
     void showAbout() override;
     void toggleHelpTopicFinder() override;
     int selectedFileIndex() const override { return mState.SelectedFileIndex; }
+    QStringList selectedListFiles() const override;
+    void advanceSelectedFile() override;
     void rememberFetchedAddress() override;
     bool execDialog(DialogId id) override;
     QWidget* sharedDialog(DialogId id) override { return mDialogRegistry.dialog(id); }

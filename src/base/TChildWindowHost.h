@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 struct TGlobals;
@@ -34,6 +35,12 @@ public:
     virtual void showAbout() = 0;
     // The place of the selected item in the file list (from 0), or -1.
     virtual int selectedFileIndex() const = 0;
+    // The full paths of the files selected in the file list, in list order, while its "System"
+    // page shows; empty otherwise or when nothing is selected.
+    virtual QStringList selectedListFiles() const = 0;
+    // Unselects the file list item at selectedFileIndex() and, when there is a next item, selects
+    // it, which becomes the selected index.
+    virtual void advanceSelectedFile() = 0;
     // A page opened from the internet fetch window has shown: while that window is open, the
     // address typed in it joins its list of addresses that opened, unless the list holds it.
     virtual void rememberFetchedAddress() = 0;

@@ -22,6 +22,10 @@ public:
     // Called each time the window becomes the active child window.
     virtual void activated() {}
 
+    // Called when another child window becomes active after this one (not when the program
+    // loses the focus, nor when this window closes), before that window's activated().
+    virtual void deactivated() {}
+
     // The window's tag; the media player carries 1.
     virtual int tag() const { return 0; }
 

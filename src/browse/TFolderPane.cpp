@@ -427,6 +427,35 @@ QStringList TFolderPane::selectedPaths() const
     return paths;
 }
 
+QStringList TFolderPane::selectedFilePaths() const
+{
+    QModelIndexList rows = mSelection->selectedRows(0);
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList paths;
+    for (const QModelIndex& row : std::as_const(rows)) {
+        if (!mModel->isDir(row))
+            paths.append(mModel->filePath(row));
+    }
+    return paths;
+}
+
+void TFolderPane::advanceSelection()
+{
+    const QModelIndex root = fileList()->rootIndex();
+    const int row = mState.SelectedFileIndex;
+    const QModelIndex item = mModel->index(row, 0, root);
+    if (!item.isValid())
+        return;
+    mSelection->select(item, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    const QModelIndex next = mModel->index(row + 1, 0, root);
+    if (!next.isValid())
+        return;
+    mSelection->select(next, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // The selection handler records the first selected item; the advance names the next one.
+    mState.SelectedFileIndex = row + 1;
+}
+
 QModelIndex TFolderPane::firstSelected() const
 {
     const QModelIndex current = mSelection->currentIndex();

@@ -74,6 +74,11 @@ public:
 
     // Full paths of the selected items, in list order.
     QStringList selectedPaths() const;
+    // Full paths of the selected files (not folders), in list order.
+    QStringList selectedFilePaths() const;
+    // Unselects the item at SelectedFileIndex and, when there is a next item, selects that one
+    // and makes it the selected index.
+    void advanceSelection();
 
     // Commands of the pop-up menu, also reached by keys in the list. Each works on the selected
     // items and does nothing when there are none, unless said otherwise.

@@ -23,6 +23,8 @@ public:
     QStringList helpPages;
     QStringList opened;
     int fileIndex = -1;
+    QStringList listFiles; // selectedListFiles()
+    int selectionAdvances = 0;
     int aboutShown = 0;
     int topicFinderToggles = 0;
     QList<int> tipTopics; // TipTopic at each showTips()
@@ -41,6 +43,8 @@ public:
     void showTips() override { tipTopics << g.TipTopic; }
     void showAbout() override { ++aboutShown; }
     int selectedFileIndex() const override { return fileIndex; }
+    QStringList selectedListFiles() const override { return listFiles; }
+    void advanceSelectedFile() override { ++selectionAdvances; }
     void rememberFetchedAddress() override { ++fetchedAddressesRemembered; }
     bool execDialog(DialogId) override
     {
