@@ -29,6 +29,7 @@
 #include "components/TImageList.h"
 #include "components/TUserDialogs.h"
 #include "find/TFolderSearch.h"
+#include "organizer/OrganizerStorage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -158,10 +159,22 @@ void TMediaView1::buildLayout()
     connect(filters, &TFilterBar::maskTyped, this, &TMediaView1::applyTypedMask);
     connect(mLeftPane, &TLeftPane::pageClicked, this, &TMediaView1::onLeftPageClicked);
     connect(mWindowTabs, &TWindowTabBar::tabClicked, this, &TMediaView1::markActiveChildTagged);
-    connect(mMdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* window) {
-        if (auto* child = window ? dynamic_cast<TMdiChild*>(window->widget()) : nullptr)
-            child->activated();
-    });
+    connect(mMdiArea, &QMdiArea::subWindowActivated, this, &TMediaView1::childActivated);
+}
+
+void TMediaView1::childActivated(QMdiSubWindow* window)
+{
+    // The area reports no window while the program is in the background: the last active child
+    // stays the one to be told when another takes over.
+    if (!window)
+        return;
+    if (mActiveChild && mActiveChild != window && !mActiveChild->isHidden()) {
+        if (auto* previous = dynamic_cast<TMdiChild*>(mActiveChild->widget()))
+            previous->deactivated();
+    }
+    mActiveChild = window;
+    if (auto* child = dynamic_cast<TMdiChild*>(window->widget()))
+        child->activated();
 }
 
 void TMediaView1::bindCommands()
@@ -477,6 +490,22 @@ void TMediaView1::closeEvent(QCloseEvent* event)
     event->accept();
     // Child windows go with the frame; their own close handlers see Closing set.
     mMdiArea->closeAllSubWindows();
+    reportOrganizerWriteFailures();
+}
+
+void TMediaView1::reportOrganizerWriteFailures()
+{
+    // The album and play list panels of the windows just closed queued their last saves.
+    waitForOrganizerWrites();
+    const QStringList failures = takeOrganizerWriteFailures();
+    if (failures.isEmpty())
+        return;
+    const QString message =
+        tr("The organizer could not be saved:\n%1").arg(failures.join(QLatin1Char('\n')));
+    if (mClosingFromSignal)
+        qWarning().noquote() << message;
+    else
+        showInformation(this, message);
 }
 
 QMdiSubWindow* TMediaView1::addChildWindow(QWidget* child, const QString& caption,

@@ -167,6 +167,11 @@ private:
     void onLeftPageClicked(TLeftPane::Page page);
     void fillWindowMenu();
     void markActiveChildTagged();
+    // Tells the child window that was active that another took over, then the new one that it
+    // is active.
+    void childActivated(QMdiSubWindow* window);
+    // Waits for the organizer writes still queued and reports those that failed.
+    void reportOrganizerWriteFailures();
     void editFocusWidget(const char* slot);
 
     TGlobals& mGlobals;
@@ -194,6 +199,7 @@ private:
     TMdiChildStyle* mChildStyle = nullptr;
     mutable std::unique_ptr<QPrinter> mPrinter;
     QPointer<QWidget> mSplash;
+    QPointer<QMdiSubWindow> mActiveChild;
 
     TChildWindowFactories mChildWindows;
     TDialogRegistry mDialogRegistry;

@@ -12,8 +12,10 @@
 #include "components/TUserDialogs.h"
 #include "components/TltmmConvertCtrl.h"
 #include "media/CdAudioPlayer.h"
+#include "organizer/TOrganizerPanel.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -55,7 +57,8 @@ TChildWin1::TChildWin1(TChildWindowHost& host, const TChildWindowRequest& reques
                        PlayOutput output, QWidget* parent)
     : QWidget(parent), mHost(host), mFile(request.file), mPlayer(new TltmmPlayCtrl(output, this)),
       mConverter(std::make_unique<TltmmConvertCtrl>()),
-      mSplitter(new QSplitter(Qt::Horizontal, this)), mPlayListPanel(new QWidget(this)),
+      mSplitter(new QSplitter(Qt::Horizontal, this)),
+      mPlayListPanel(new TOrganizerPanel(TPanelKind::PlayLists, host, this)),
       mToolBar(new QToolBar(this))
 {
     setObjectName(QStringLiteral("ChildWin1"));
@@ -64,16 +67,20 @@ TChildWin1::TChildWin1(TChildWindowHost& host, const TChildWindowRequest& reques
     mCdAudio = request.cdAudio;
     mFileSize = FileSizeOf(mFile);
 
-    // The play list panel's place; the lists themselves arrive with the organizer.
-    mPlayListPanel->setObjectName(QStringLiteral("Panel1"));
-    mPlayListPanel->setFixedWidth(kPlayListPanelWidth);
-    mPlayListPanel->setEnabled(false);
+    mPlayListPanel->hide();
     mPlayer->setObjectName(QStringLiteral("ltmmPlayCtrl1"));
     mSplitter->setObjectName(QStringLiteral("Splitter1"));
     mSplitter->setHandleWidth(5);
     mSplitter->addWidget(mPlayListPanel);
     mSplitter->addWidget(mPlayer);
     mSplitter->setStretchFactor(1, 1);
+    mSplitter->setSizes({kPlayListPanelWidth, 1000});
+    connect(mPlayListPanel, &TOrganizerPanel::exitRequested, this,
+            [this] { showPlayLists(false); });
+    connect(mPlayListPanel, &TOrganizerPanel::switchRequested, this, [this] {
+        mHost.globals().PlayListPanelRight = TOrganizerPanel::switchSide(mSplitter, mPlayListPanel);
+        restoreVideoArea();
+    });
 
     mToolBar->setObjectName(QStringLiteral("ToolBar1"));
     auto* layout = new QVBoxLayout(this);
@@ -200,8 +207,11 @@ void TChildWin1::buildToolBar()
     addTool("MedBtnSave", tr("Save Video File"), TImageList::toolIcon(QStringLiteral("save")),
             [this] { chooseAviTarget(); });
     mToolBar->addSeparator();
-    // Adding to a play list arrives with the play list panel.
-    addTool("AddMedBtn", tr("Add Video, Music, or Sound File to Play List"), QIcon(), nullptr);
+    addTool("AddMedBtn", tr("Add Video, Music, or Sound File to Play List"),
+            TImageList::toolIcon(QStringLiteral("add")), [this] {
+                showPlayLists(true);
+                mPlayListPanel->addFile(windowTitle());
+            });
     addTool("HelpBtn", tr("Help with Multimedia Files"),
             TImageList::toolIcon(QStringLiteral("help")),
             [this] { mHost.showHelpPage(QStringLiteral("playing multimedia files.htm")); });
@@ -226,8 +236,8 @@ void TChildWin1::buildMenus()
          [this] { attempt([this] { setSizeMode(2); }); });
     item(view, "ReducePlayerSize1", tr("Reduce Player Size"), "Shift+F2",
          [this] { attempt([this] { setSizeMode(0); }); });
-    // Showing the play lists arrives with the play list panel.
-    item(view, "TogglePlayListView1", tr("Toggle Play List View"), nullptr, nullptr);
+    item(view, "TogglePlayListView1", tr("Toggle Play List View"), nullptr,
+         [this] { showPlayLists(!mPlayListPanel->isVisible()); });
     mContinuousPlayItem =
         item(view, "ContinousPlay1", tr("Continous Play"), "Shift+F5", tool("ReptBtn"));
     mContinuousPlayItem->setCheckable(true);
@@ -280,8 +290,14 @@ void TChildWin1::FormShow()
         playCdTrack();
     else
         showFile();
-    mPlayListPanel->hide();
-    mSplitter->handle(1)->setEnabled(false);
+    mPlayListPanel->editor().startNew();
+    showPlayLists(false);
+    if (g.ShowPlayLists) {
+        // The panel stands on the side it was last moved to in any media window.
+        if (g.PlayListPanelRight != (mSplitter->indexOf(mPlayListPanel) != 0))
+            TOrganizerPanel::switchSide(mSplitter, mPlayListPanel);
+        showPlayLists(true);
+    }
     applyColors();
     UpdateMediaStatus();
     g.TipTopic = 77;
@@ -343,6 +359,25 @@ void TChildWin1::closeCdAudio()
 void TChildWin1::applyColors()
 {
     TColorRule(mHost.globals()).applyToTree(this);
+    mPlayListPanel->applyColors();
+}
+
+void TChildWin1::showPlayLists(bool show)
+{
+    mPlayListPanel->setVisible(show);
+    for (int i = 1; i < mSplitter->count(); ++i)
+        mSplitter->handle(i)->setEnabled(show);
+}
+
+void TChildWin1::deactivated()
+{
+    mPlayListPanel->saveOnDeactivate();
+}
+
+void TChildWin1::closeEvent(QCloseEvent* event)
+{
+    mPlayListPanel->saveIfUnsaved();
+    QWidget::closeEvent(event);
 }
 
 void TChildWin1::activated()
@@ -359,6 +394,7 @@ void TChildWin1::UpdateMediaStatus()
     mHost.setLastViewedFile(windowTitle());
     if (!mConverter->isConverting())
         mHost.setStatusText(3, QString());
+    mPlayListPanel->reload();
     mPlayer->update();
 }
 

@@ -18,13 +18,15 @@ class QSplitter;
 class QToolBar;
 class TChildWindowHost;
 class TltmmConvertCtrl;
+class TOrganizerPanel;
 
 // The media player window: plays one video, music or sound file through the play control, or an
 // audio CD track through the CD player. A tool bar at the bottom drives play, pause, stop,
 // seeking, selection marks, frame steps, capture, continuous play, the video size, volume, mute
 // and the position; the marked selection can be saved as an AVI file by the convert control, whose
-// progress and end show in the main window's status bar. The play list panel's place is kept
-// beside the video (its lists arrive with the organizer).
+// progress and end show in the main window's status bar. The play list panel stands beside the
+// video, on the left or the right; it saves unsaved play lists when the window is deactivated or
+// closed and reloads them when the window is activated.
 //
 // Made for one file (the caption), shown at once while the file opens in the background (busy
 // cursor over the window meanwhile); every command that fails, and an opening that fails, shows
@@ -41,6 +43,8 @@ public:
 
     QList<QMenu*> mergedMenus() const override { return mMenus; }
     void activated() override;
+    // Unsaved play list changes are saved when another window takes over.
+    void deactivated() override;
     int tag() const override { return 1; }
     void closeCdAudio() override;
 
@@ -50,6 +54,7 @@ public:
     // The menu item, tool button or bar with that object name (for tests and the host).
     QAction* command(const QString& objectName) const;
     QSlider* volumeBar() const { return mTrackBar1; }
+    TOrganizerPanel* playListPanel() const { return mPlayListPanel; }
     QSlider* positionBar() const { return mTrackBar2; }
     bool isMuted() const { return mMuted; }
     bool repeatOn() const { return mRepeatOn; }
@@ -66,6 +71,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
@@ -77,6 +83,8 @@ private:
     void showFile();
     void playCdTrack();
     void applyColors();
+    // Shows or hides the play list panel, enabling the splitter with it.
+    void showPlayLists(bool show);
     void UpdateMediaStatus();
 
     // Runs a command of the play control or the CD player; a failure shows an error box.
@@ -103,7 +111,7 @@ private:
     std::unique_ptr<TltmmConvertCtrl> mConverter;
     std::unique_ptr<CdAudioPlayer> mCdPlayer;
     QSplitter* mSplitter = nullptr;
-    QWidget* mPlayListPanel = nullptr;
+    TOrganizerPanel* mPlayListPanel = nullptr;
     QToolBar* mToolBar = nullptr;
     QSlider* mTrackBar1 = nullptr; // volume
     QSlider* mTrackBar2 = nullptr; // position

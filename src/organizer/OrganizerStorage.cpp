@@ -1,5 +1,6 @@
 #include "organizer/OrganizerStorage.h"
 
+#include <QMutex>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -16,6 +17,15 @@ public:
         setMaxThreadCount(1);
     }
 };
+
+QMutex failuresLock;
+QStringList failures;
+
+void noteFailure(const QString& reason)
+{
+    const QMutexLocker locker(&failuresLock);
+    failures.append(reason);
+}
 
 } // namespace
 
@@ -43,6 +53,8 @@ QFuture<QString> saveOrganizer(TOrganizerTree tree, TOrganizerFilePair files)
         QString error;
         if (!writeOrganizerFiles(tree, files, &error) && error.isEmpty())
             error = QStringLiteral("%1 could not be written.").arg(files.listFile);
+        if (!error.isEmpty())
+            noteFailure(error);
         return error;
     });
 }
@@ -50,4 +62,10 @@ QFuture<QString> saveOrganizer(TOrganizerTree tree, TOrganizerFilePair files)
 void waitForOrganizerWrites()
 {
     organizerPool().waitForDone();
+}
+
+QStringList takeOrganizerWriteFailures()
+{
+    const QMutexLocker locker(&failuresLock);
+    return std::exchange(failures, {});
 }

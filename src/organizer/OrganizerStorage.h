@@ -29,3 +29,8 @@ QFuture<QString> saveOrganizer(TOrganizerTree tree, TOrganizerFilePair files);
 
 // Waits until every write asked for has ended (the program calls it before it exits).
 void waitForOrganizerWrites();
+
+// The reasons of the writes that failed since the last call, oldest first: whoever reports
+// failures takes them all, so that the failure of a write asked for by a window that has closed
+// since is reported too.
+QStringList takeOrganizerWriteFailures();

@@ -8,6 +8,7 @@
 #include "components/ColorValue.h"
 #include "components/Messages.h"
 #include "components/TColorRule.h"
+#include "organizer/TOrganizerPanel.h"
 #include "pictures/Adjustments.h"
 #include "pictures/ImageOperations.h"
 #include "pictures/PictureFetcher.h"
@@ -43,6 +44,7 @@ namespace
 {
 
 constexpr int kSelectionTolerance = kDefaultWandTolerance;
+constexpr int kAlbumPanelWidth = 244;
 
 QPainterPath outlineOf(const cv::Mat& mask)
 {
@@ -95,7 +97,8 @@ QImage pasteIntoSelection(const QImage& picture, const QImage& pasted, const cv:
 
 TChildWin2::TChildWin2(TChildWindowHost& host, const TChildWindowRequest& request, QWidget* parent)
     : QWidget(parent), mHost(host), mView(new TPictureView(this)), mToolBar(new QToolBar(this)),
-      mAlbumPanel(new QWidget(this)), mFromInternet(request.fromInternet),
+      mAlbumPanel(new TOrganizerPanel(TPanelKind::Albums, host, this)),
+      mSplitter(new QSplitter(Qt::Horizontal, this)), mFromInternet(request.fromInternet),
       mFileSize(FileSizeOf(request.file))
 {
     setObjectName(QStringLiteral("ChildWin2"));
@@ -104,30 +107,21 @@ TChildWin2::TChildWin2(TChildWindowHost& host, const TChildWindowRequest& reques
     mToolBar->setOrientation(Qt::Vertical);
     mToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
-    // The album panel's place; the albums themselves arrive with the organizer.
-    mAlbumPanel->setObjectName(QStringLiteral("Frame1"));
-    auto* albumLayout = new QHBoxLayout(mAlbumPanel);
-    for (const auto& [name, caption] :
-         {std::pair{"TAlbumBtn", "Albums"}, std::pair{"TAddBtn", "Add"}}) {
-        auto* button = new QPushButton(QString::fromLatin1(caption), mAlbumPanel);
-        button->setObjectName(QLatin1String(name));
-        button->setEnabled(false);
-        albumLayout->addWidget(button);
-    }
-    mAlbumPanel->setEnabled(false);
     mAlbumPanel->hide();
-
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setObjectName(QStringLiteral("Splitter1"));
-    splitter->setHandleWidth(5);
-    splitter->addWidget(mAlbumPanel);
-    splitter->addWidget(mView);
-    splitter->setStretchFactor(1, 1);
-    splitter->handle(1)->setEnabled(false);
+    mSplitter->setObjectName(QStringLiteral("Splitter1"));
+    mSplitter->setHandleWidth(5);
+    mSplitter->addWidget(mAlbumPanel);
+    mSplitter->addWidget(mView);
+    mSplitter->setStretchFactor(1, 1);
+    mSplitter->setSizes({kAlbumPanelWidth, 1000});
+    mSplitter->handle(1)->setEnabled(false);
+    connect(mAlbumPanel, &TOrganizerPanel::exitRequested, this, [this] { showAlbums(false); });
+    connect(mAlbumPanel, &TOrganizerPanel::switchRequested, this,
+            [this] { TOrganizerPanel::switchSide(mSplitter, mAlbumPanel); });
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(mSplitter, 1);
     layout->addWidget(mToolBar);
 
     connect(mView, &TPictureView::pressed, this, &TChildWin2::mousePressed);
@@ -289,6 +283,22 @@ void TChildWin2::buildCommands()
     addCommand(help, "HelpwithViewingDocumentsandText1", tr("Help with Viewing Pictures"), {},
                helpPage("displaying pictures and multimedia files.htm"));
     addTipsAndAboutItems(help, mHost, 80, QStringLiteral("Ctrl+Q"));
+
+    // Tool bar only: the album panel and adding this picture to the current album.
+    QAction* albums = mToolBar->addAction(tr("Albums"), this, [this] { showAlbums(true); });
+    albums->setObjectName(QStringLiteral("TAlbumBtn"));
+    QAction* add = mToolBar->addAction(tr("Add"), this, [this] {
+        showAlbums(true);
+        mAlbumPanel->addFile(windowTitle());
+    });
+    add->setObjectName(QStringLiteral("TAddBtn"));
+}
+
+void TChildWin2::showAlbums(bool show)
+{
+    mAlbumPanel->setVisible(show);
+    mSplitter->handle(mSplitter->indexOf(mAlbumPanel) == 0 ? 1 : mSplitter->count() - 1)
+        ->setEnabled(show);
 }
 
 QAction* TChildWin2::command(const QString& objectName) const
@@ -313,9 +323,10 @@ void TChildWin2::FormShow()
     mDown = {};
     mZoomPercent = 100;
     mModified = false;
+    mAlbumPanel->reload();
     applyColors();
     startLoading();
-    mAlbumPanel->setVisible(false);
+    showAlbums(g.ShowPhotoAlbums);
     mToolBar->setVisible(g.ShowImageToolbar);
     g.TipTopic = 80;
     if (g.ShowStartUpTips)
@@ -333,6 +344,7 @@ void TChildWin2::applyColors()
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, back);
     setPalette(palette);
+    mAlbumPanel->applyColors();
 }
 
 template <typename Work, typename Done> void TChildWin2::startWork(Work work, Done done)
@@ -411,6 +423,12 @@ void TChildWin2::activated()
 {
     showStatus();
     mHost.setLastViewedFile(windowTitle());
+    mAlbumPanel->reload();
+}
+
+void TChildWin2::deactivated()
+{
+    mAlbumPanel->saveOnDeactivate();
 }
 
 void TChildWin2::showChangedPicture(const QImage& image)
@@ -698,5 +716,6 @@ void TChildWin2::closeEvent(QCloseEvent* event)
     }
     mClosed = true;
     mStopReading->store(true);
+    mAlbumPanel->saveIfUnsaved();
     event->accept();
 }

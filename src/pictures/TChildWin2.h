@@ -18,8 +18,10 @@
 
 class QAction;
 class QMenu;
+class QSplitter;
 class QToolBar;
 class TChildWindowHost;
+class TOrganizerPanel;
 class TPictureView;
 class PictureFetcher;
 struct ImageResult;
@@ -35,6 +37,10 @@ struct TPictureReadResult;
 // disabled; the window itself stays usable (view, scrolling, selecting). A result that comes
 // after the window was closed is dropped.
 //
+// The album panel beside the picture (hidden unless ShowPhotoAlbums, or shown by the Albums and
+// Add tool buttons) saves unsaved albums when the window is deactivated or closed and reloads
+// them when the window is activated.
+//
 // Closing a changed picture asks "Do You want to Save File - <caption>?" with Yes, No and Cancel:
 // Yes saves it through Save File As, and Cancel, or a save that was cancelled or failed, keeps the
 // window open. When the program closes the main window asks closeQuery() first, and the close
@@ -49,6 +55,8 @@ public:
 
     QList<QMenu*> mergedMenus() const override { return mMenus; }
     void activated() override;
+    // Unsaved album changes are saved when another window takes over.
+    void deactivated() override;
     void saveFileAs() override { saveAs(); }
     // Offers to save a changed picture; false when the user cancelled, which stops the program's
     // close.
@@ -61,6 +69,7 @@ public:
     int zoomPercent() const { return mZoomPercent; }
     qint64 fileSize() const { return mFileSize; }
     TPictureView* view() const { return mView; }
+    TOrganizerPanel* albumPanel() const { return mAlbumPanel; }
     QToolBar* toolBar() const { return mToolBar; }
     // The menu item or tool button with that object name (for tests and the host).
     QAction* command(const QString& objectName) const;
@@ -103,6 +112,8 @@ private:
     std::function<TPictureReadResult()> fileReading() const;
     void takePicture(const TPictureReadResult& result);
     void applyColors();
+    // Shows or hides the album panel, enabling its splitter handle with it.
+    void showAlbums(bool show);
     bool offerToSave();
     void showStatus();
 
@@ -135,7 +146,8 @@ private:
     TChildWindowHost& mHost;
     TPictureView* mView;
     QToolBar* mToolBar;
-    QWidget* mAlbumPanel;
+    TOrganizerPanel* mAlbumPanel;
+    QSplitter* mSplitter;
     QList<QMenu*> mMenus;
     // The commands that start picture jobs, disabled while one runs.
     QList<QAction*> mWorkCommands;
