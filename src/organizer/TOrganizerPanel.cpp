@@ -29,6 +29,8 @@ namespace
 {
 
 constexpr int kCaptionHeight = 22;
+// Room for the caption and its two buttons.
+constexpr int kMinimumWidth = 236;
 
 QList<QIcon> baseImages(TPanelKind kind)
 {
@@ -49,8 +51,7 @@ TOrganizerPanel::TOrganizerPanel(TPanelKind kind, TChildWindowHost& host, QWidge
       mDialogs(std::make_unique<TQtUserDialogs>())
 {
     setObjectName(QStringLiteral("Frame1"));
-    setCaption(mEditor->rules().title);
-    setAlignment(Qt::AlignHCenter);
+    setMinimumWidth(kMinimumWidth);
     buildControls();
     connect(&mLoad, &QFutureWatcher<TOrganizerLoaded>::finished, this, [this] {
         mLoading = false;
@@ -82,28 +83,32 @@ void TOrganizerPanel::buildControls()
     layout->setContentsMargins(6, 2, 6, 6);
     layout->setSpacing(3);
 
-    // The caption row: the title is painted by the panel, the two small buttons sit at its end.
-    auto* captionRow = new QHBoxLayout;
+    // The caption bar: the title, and the two small buttons at its end.
+    auto* captionBar = new TShader(this);
+    captionBar->setObjectName(QStringLiteral("FrameCaption"));
+    captionBar->setCaption(mEditor->rules().title);
+    captionBar->setAlignment(Qt::AlignLeft);
+    captionBar->setDirection(true);
+    captionBar->setFixedHeight(kCaptionHeight);
+    auto* captionRow = new QHBoxLayout(captionBar);
     captionRow->setContentsMargins(0, 0, 0, 0);
+    captionRow->setSpacing(0);
     captionRow->addStretch(1);
-    const auto smallButton = [this, captionRow](const char* name, const QString& text,
-                                                const QString& hint) {
-        auto* button = new QToolButton(this);
+    const auto smallButton = [captionBar, captionRow](const char* name, const QString& text,
+                                                      const QString& hint) {
+        auto* button = new QToolButton(captionBar);
         button->setObjectName(QLatin1String(name));
         button->setText(text);
         button->setToolTip(hint);
         button->setAutoRaise(true);
-        button->setFixedSize(kCaptionHeight - 4, kCaptionHeight - 4);
+        button->setFixedSize(kCaptionHeight - 2, kCaptionHeight - 2);
         captionRow->addWidget(button);
         return button;
     };
     QToolButton* switchButton =
         smallButton("ORSwitchBtn", QStringLiteral("\u21c4"), tr("Move to the Other Side"));
     QToolButton* exitButton = smallButton("ORExitBtn", QStringLiteral("\u00d7"), tr("Hide"));
-    auto* captionSpace = new QWidget(this);
-    captionSpace->setFixedHeight(kCaptionHeight);
-    captionSpace->setLayout(captionRow);
-    layout->addWidget(captionSpace);
+    layout->addWidget(captionBar);
 
     const QString pathHint = QStringLiteral("Double Click to Find Icon Path or Location");
     mName = addField("ORLabel1", mEditor->rules().nameCaption, "ORText1", 35,
@@ -185,16 +190,23 @@ void TOrganizerPanel::setDialogs(std::unique_ptr<TUserDialogs> dialogs)
 void TOrganizerPanel::applyColors()
 {
     const TGlobals& g = mHost.globals();
-    const TColorRow main{g.MainBackColor, g.MainBackColorTo, g.MainTextColor};
-    TColorRule rule(g, main);
+    const TColorRule rule(g);
     rule.applyToTree(this);
+    // The panel and its caption bar take the main window's left pane colours.
+    setFromColor(g.MainBackColor);
+    setToColor(g.MainBackColorTo);
     setFromColorMirror(g.MainBackColorTo);
     setToColorMirror(g.MainBackColor);
-    const TColorRule selection(g);
-    const QColor labelColor = selection.color(g.SelectionTextColor);
+    auto* captionBar = findChild<TShader*>(QStringLiteral("FrameCaption"));
+    captionBar->setFromColor(g.MainBackColor);
+    captionBar->setToColor(g.MainTextColor);
+    QPalette captionPalette = captionBar->palette();
+    captionPalette.setColor(QPalette::WindowText, rule.color(g.MainTextColor));
+    captionBar->setPalette(captionPalette);
+    // The labels lie on the gradient in the selection text colour.
     for (QLabel* label : findChildren<QLabel*>()) {
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, labelColor);
+        palette.setColor(QPalette::WindowText, rule.color(g.SelectionTextColor));
         label->setPalette(palette);
         label->setAutoFillBackground(false);
         rule.applyBold(label);
@@ -358,7 +370,7 @@ void TOrganizerPanel::reportAdd(TPanelAdd outcome)
     }
 }
 
-void TOrganizerPanel::dropFromFileList()
+void TOrganizerPanel::addSelectedListFiles()
 {
     const QStringList files = mHost.selectedListFiles();
     if (files.isEmpty())
@@ -483,7 +495,7 @@ bool TOrganizerPanel::eventFilter(QObject* watched, QEvent* event)
             if (!drop->source())
                 return false;
             drop->acceptProposedAction();
-            dropFromFileList();
+            addSelectedListFiles();
             return true;
         }
     }

@@ -50,6 +50,10 @@ public:
     // Adds a file to the current list (the refusals are said in message boxes). True when
     // added.
     bool addFile(const QString& path);
+    // What a drop from the main window's file list does: every selected file of the list joins
+    // the current list (refusals said in message boxes; with no list chosen, that is said
+    // instead), then the list's selection moves on by one.
+    void addSelectedListFiles();
     // The panel's colours: its gradient and caption in the main window's colours, the labels in
     // the selection text colour, the rest by the general rule.
     void applyColors();
@@ -90,7 +94,6 @@ private:
     void saveFields();
     void chooseIcon();
     void exitPanel();
-    void dropFromFileList();
     void deleteSelected();
     void writeEnded(bool ok);
     void reportAdd(TPanelAdd outcome);
