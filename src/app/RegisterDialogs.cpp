@@ -5,6 +5,8 @@
 #include "app/TMediaView1.h"
 #include "browse/TGetURL1.h"
 #include "find/TFindFile1.h"
+#include "organizer/TBkUpRest1.h"
+#include "organizer/TOrganizePane.h"
 #include "settings/TAbout1.h"
 #include "settings/TQuikTips1.h"
 
@@ -61,5 +63,21 @@ void registerDialogs(TDialogRegistry& registry, TMediaView1& mainWindow)
             window->activateWindow();
         });
         return fetch;
+    });
+    registry.add(DialogId::OrganizerBackup, [main, showHelpPage](QWidget* parent) {
+        auto* backup = new TBkUpRest1(
+            main->globals(), [main] { main->organizePane()->rebuild(); }, showHelpPage, nullptr,
+            parent);
+        // Shown without blocking, with the backup choice checked.
+        QPointer<TBkUpRest1> window = backup;
+        main->commands().setHandler(Command::SaveOrRestoreOrganizer, [window] {
+            if (!window)
+                return;
+            window->chooseBackup();
+            window->show();
+            window->raise();
+            window->activateWindow();
+        });
+        return backup;
     });
 }

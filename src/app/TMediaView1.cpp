@@ -30,6 +30,7 @@
 #include "components/TUserDialogs.h"
 #include "find/TFolderSearch.h"
 #include "organizer/OrganizerStorage.h"
+#include "organizer/TOrganizePane.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -66,8 +67,8 @@ TMediaView1::TMediaView1(TGlobals& globals, TProgramLocations locations, QString
       mArguments(std::move(arguments)), mCommands(new TCommandActions(this)),
       mMdiArea(new QMdiArea), mWindowTabs(new TWindowTabBar(mMdiArea)), mLeftPane(new TLeftPane),
       mFolderPane(new TFolderPane(globals, mState)), mFavorites(new TFavoritesPane),
-      mHistory(new THistoryPane(mFileKinds)), mStatusBar(new TMainStatusBar(this)),
-      mDialogs(std::make_unique<TQtUserDialogs>()),
+      mHistory(new THistoryPane(mFileKinds)), mOrganize(new TOrganizePane(globals)),
+      mStatusBar(new TMainStatusBar(this)), mDialogs(std::make_unique<TQtUserDialogs>()),
       mFileCommands(std::make_unique<TFileCommands>(globals, mFileKinds, *mDialogs, this)),
       mSearch(std::make_unique<TFolderSearch>(globals)), mLeftPaneWidth(kLeftPaneWidth)
 {
@@ -147,6 +148,8 @@ void TMediaView1::buildLayout()
     connect(nextFolder, &QPushButton::clicked, this,
             [this] { mFolderPane->nextQuickFolder(mFileKinds.filterCount()); });
 
+    mLeftPane->setPageContent(TLeftPane::Page::Organize, mOrganize);
+    connect(mOrganize, &TOrganizePane::openRequested, this, &TMediaView1::OpenFile);
     mLeftPane->setPageContent(TLeftPane::Page::Favorites, mFavorites);
     mLeftPane->setPageContent(TLeftPane::Page::History, mHistory);
     connect(mHistory, &THistoryPane::openRequested, this, &TMediaView1::OpenFile);
@@ -332,6 +335,7 @@ void TMediaView1::defineStartupSteps()
         g.Closing = g.OrganizerChanged = g.ActiveChildTagged = false;
         g.FavoritesRoot.clear();
     });
+    s.setStep(StartupStep::LoadOrganizer, [this] { mOrganize->rebuild(); });
     s.setStep(StartupStep::LoadHistory, [this] {
         DataFileError error;
         mHistory->LoadHistory(historyPath(), &error);
@@ -668,12 +672,16 @@ void TMediaView1::ShowTips()
 
 void TMediaView1::onLeftPageClicked(TLeftPane::Page page)
 {
-    if (page == TLeftPane::Page::Organize)
+    if (page == TLeftPane::Page::Organize) {
+        // Once any window saved its part of the organizer, every click reads the store anew.
+        if (mGlobals.OrganizerChanged)
+            mOrganize->rebuild();
         mGlobals.TipTopic = 79;
-    else if (page == TLeftPane::Page::Favorites)
+    } else if (page == TLeftPane::Page::Favorites) {
         mGlobals.TipTopic = 73;
-    else
+    } else {
         return;
+    }
     if (mGlobals.ShowStartUpTips)
         ShowTips();
 }

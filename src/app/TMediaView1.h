@@ -29,6 +29,7 @@ class TCommandActions;
 class TFavoritesPane;
 class TFolderPane;
 class THistoryPane;
+class TOrganizePane;
 class TFileCommands;
 class TFindCommands;
 class TFolderSearch;
@@ -90,6 +91,7 @@ public:
     TFolderPane* folderPane() const { return mFolderPane; }
     TFavoritesPane* favoritesPane() const { return mFavorites; }
     THistoryPane* historyPane() const { return mHistory; }
+    TOrganizePane* organizePane() const { return mOrganize; }
     TMainStatusBar* statusPanels() const { return mStatusBar; }
     QToolBar* toolBar() const { return mToolBar; }
     QMenu* windowMenu() const { return mWindowMenu; }
@@ -189,6 +191,7 @@ private:
     TFolderPane* mFolderPane;
     TFavoritesPane* mFavorites;
     THistoryPane* mHistory;
+    TOrganizePane* mOrganize;
     QSplitter* mSplitter = nullptr;
     TMainStatusBar* mStatusBar;
     QToolBar* mToolBar = nullptr;

@@ -22,12 +22,14 @@ QString TQtUserDialogs::openFileName(QWidget* parent, const QString& title, cons
 QString TQtUserDialogs::saveFileName(QWidget* parent, const QString& title, const QString& fileName,
                                      const QStringList& nameFilters, const QString& defaultSuffix)
 {
-    QFileDialog dialog(parent, title, QFileInfo(fileName).absolutePath());
+    const QFileInfo proposed(fileName);
+    QFileDialog dialog(parent, title, proposed.absolutePath());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(nameFilters);
     dialog.setDefaultSuffix(defaultSuffix);
-    if (!fileName.isEmpty())
+    // A folder alone ("<folder>/") proposes no name.
+    if (!proposed.fileName().isEmpty())
         dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

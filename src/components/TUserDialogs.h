@@ -15,7 +15,8 @@ public:
     // An existing file, or empty on Cancel.
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& folder,
                                  const QString& fileName, const QStringList& nameFilters) = 0;
-    // A file name to write, or empty on Cancel. A name typed without extension gets
+    // A file name to write, or empty on Cancel. `fileName` is the name proposed, or a folder
+    // followed by "/" to start there without one. A name typed without extension gets
     // defaultSuffix (when not empty).
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& fileName,
                                  const QStringList& nameFilters, const QString& defaultSuffix) = 0;

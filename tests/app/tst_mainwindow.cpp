@@ -11,6 +11,7 @@
 #include "browse/TFolderPane.h"
 #include "browse/THistoryPane.h"
 #include "components/TShader.h"
+#include "organizer/TOrganizePane.h"
 
 #include "common/MessageBoxAnswer.h"
 #include "common/WithoutFileAccessOverride.h"
@@ -781,6 +782,7 @@ private slots:
         QVERIFY(window.leftPane()->filterBar()->combo()->font().bold());
         QVERIFY(window.statusPanels()->font().bold());
         QVERIFY(window.findChild<QPushButton*>(QStringLiteral("FAllBtn"))->font().bold());
+        QVERIFY(window.organizePane()->tree()->font().bold());
     }
 
     void maximisedWindowKeepsItsNormalPlace()
@@ -826,6 +828,7 @@ private slots:
             {TLeftPane::Page::System, window.folderPane()->fileList()},
             {TLeftPane::Page::Favorites, window.favoritesPane()->findChild<QAbstractItemView*>(
                                              QStringLiteral("FavoritesList"))},
+            {TLeftPane::Page::Organize, window.organizePane()->tree()},
             {TLeftPane::Page::History, window.historyPane()->tree()},
         };
         for (const auto& [page, view] : lists) {
