@@ -171,8 +171,11 @@ void TMediaView1::childActivated(QMdiSubWindow* window)
     // stays the one to be told when another takes over.
     if (!window)
         return;
-    if (mActiveChild && mActiveChild != window && !mActiveChild->isHidden()) {
-        if (auto* previous = dynamic_cast<TMdiChild*>(mActiveChild->widget()))
+    // A window that is closing has its contents closed (hidden) already when the next one takes
+    // over.
+    QWidget* previousWidget = mActiveChild ? mActiveChild->widget() : nullptr;
+    if (mActiveChild != window && previousWidget && !previousWidget->isHidden()) {
+        if (auto* previous = dynamic_cast<TMdiChild*>(previousWidget))
             previous->deactivated();
     }
     mActiveChild = window;

@@ -59,10 +59,20 @@ public:
     bool closeQuery() override { return mMayClose; }
     QList<QMenu*> mergedMenus() const override { return {mViewMenu}; }
     int tag() const override { return mTag; }
+    void activated() override { note(QStringLiteral("activated ")); }
+    void deactivated() override { note(QStringLiteral("deactivated ")); }
 
     QMenu* mViewMenu;
+    // Where activations and deactivations are noted, with the window's caption; none when null.
+    QStringList* mLog = nullptr;
 
 private:
+    void note(const QString& what)
+    {
+        if (mLog)
+            mLog->append(what + windowTitle());
+    }
+
     int mTag;
     bool mMayClose;
 };
@@ -427,6 +437,36 @@ private slots:
         QCOMPARE(window.mdiArea()->subWindowList().size(), 2);
         second->close();
         QTRY_COMPARE(tabs->count(), 0);
+    }
+
+    void childWindowsHearWhenAnotherTakesOver()
+    {
+        TMediaView1& window = showWindow();
+        QStringList log;
+        const auto open = [&window, &log](const char* caption) {
+            auto* child = new TestChild;
+            child->mLog = &log;
+            return window.addChildWindow(child, QLatin1String(caption), std::nullopt);
+        };
+        QMdiSubWindow* a = open("a");
+        QMdiSubWindow* b = open("b");
+        QCOMPARE(log, QStringList({"activated a", "deactivated a", "activated b"}));
+
+        log.clear();
+        window.mdiArea()->setActiveSubWindow(a);
+        QCOMPARE(log, QStringList({"deactivated b", "activated a"}));
+
+        // The program going to the background and back deactivates nobody.
+        log.clear();
+        emit window.mdiArea()->subWindowActivated(nullptr);
+        emit window.mdiArea()->subWindowActivated(a);
+        QCOMPARE(log, QStringList({"activated a"}));
+
+        // A window that closes is not told that another took over.
+        log.clear();
+        a->close();
+        QTRY_COMPARE(window.mdiArea()->activeSubWindow(), b);
+        QCOMPARE(log, QStringList({"activated b"}));
     }
 
     void activeChildMenusAreMerged()

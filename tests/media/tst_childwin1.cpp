@@ -1,6 +1,8 @@
 #include "components/TltmmConvertCtrl.h"
 #include "components/TltmmPlayCtrl.h"
 #include "media/TChildWin1.h"
+#include "organizer/TOrganizerModel.h"
+#include "organizer/TOrganizerPanel.h"
 
 #include "common/LoopbackHttpServer.h"
 #include "common/MessageBoxAnswer.h"
@@ -14,8 +16,10 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -322,6 +326,56 @@ private slots:
         answerNextMessageBox(QMessageBox::Ok, &asked);
         press(*window, "StopBtn");
         QVERIFY(!asked.isEmpty());
+    }
+
+    void playListPanelAddsThisFileAndChangesSides()
+    {
+        QTemporaryDir sandbox;
+        mHost.g.ProgramFolder = sandbox.path();
+        QFile lists(sandbox.filePath(QStringLiteral("Organizer.Ini")));
+        QVERIFY(lists.open(QIODevice::WriteOnly));
+        lists.write("Films|@| |@||@|V\r\n");
+        lists.close();
+
+        mHost.g.ShowPlayLists = false;
+        auto window = openWindow(mClip);
+        TOrganizerPanel* panel = window->playListPanel();
+        QVERIFY(!panel->isVisible());
+        QTRY_COMPARE(panel->model()->tree().categories[0].lists.size(), 1);
+        window->command(QStringLiteral("TogglePlayListView1"))->trigger();
+        QVERIFY(panel->isVisible());
+        window->command(QStringLiteral("TogglePlayListView1"))->trigger();
+        QVERIFY(!panel->isVisible());
+
+        press(*window, "AddMedBtn");
+        QVERIFY(panel->isVisible());
+        const TOrganizerList& films = panel->model()->tree().categories[0].lists[0];
+        QCOMPARE(films.items.size(), 1);
+        QCOMPARE(films.items[0].record.Path, mClip);
+        QCOMPARE(films.items[0].record.Kind, QStringLiteral("V"));
+
+        // Switch moves the panel right and remembers it for the next window.
+        auto* splitter = window->findChild<QSplitter*>(QStringLiteral("Splitter1"));
+        QCOMPARE(splitter->indexOf(panel), 0);
+        QTest::mouseClick(panel->findChild<QToolButton*>(QStringLiteral("ORSwitchBtn")),
+                          Qt::LeftButton);
+        QCOMPARE(splitter->indexOf(panel), 1);
+        QVERIFY(mHost.g.PlayListPanelRight);
+        mHost.g.ShowPlayLists = true;
+        auto next = openWindow(mClip);
+        auto* nextSplitter = next->findChild<QSplitter*>(QStringLiteral("Splitter1"));
+        QVERIFY(next->playListPanel()->isVisible());
+        QCOMPARE(nextSplitter->indexOf(next->playListPanel()), 1);
+
+        // Closing with an unsaved entry writes it.
+        QSignalSpy saved(panel, &TOrganizerPanel::saved);
+        window->close();
+        QVERIFY(saved.wait(5000));
+        QFile items(sandbox.filePath(QStringLiteral("OrganizerD.Ini")));
+        QVERIFY(items.open(QIODevice::ReadOnly));
+        QVERIFY(items.readAll().startsWith("Films|@|clip.avi|@|"));
+        mHost.g.ShowPlayLists = mHost.g.PlayListPanelRight = false;
+        mHost.g.ProgramFolder = mDir.path();
     }
 };
 

@@ -1,5 +1,8 @@
+#include "base/DataFileReader.h"
 #include "base/TChildWindowHost.h"
 #include "base/TGlobals.h"
+#include "organizer/TOrganizerModel.h"
+#include "organizer/TOrganizerPanel.h"
 #include "pictures/PicturePool.h"
 #include "pictures/SelectionMasks.h"
 #include "pictures/TChildWin2.h"
@@ -786,6 +789,54 @@ private slots:
         QCOMPARE(mHost.panels.value(2), expectedSize);
         QCOMPARE(mHost.panels.value(3), QString());
         QCOMPARE(mHost.lastViewed, file);
+    }
+
+    void albumPanelAddsThisPictureAndFollowsTheStore()
+    {
+        QTemporaryDir sandbox;
+        mHost.g.ProgramFolder = sandbox.path();
+        const auto restore = qScopeGuard([this] { mHost.g.ProgramFolder = mDir.path(); });
+        QFile lists(sandbox.filePath(QStringLiteral("Organizer2.Ini")));
+        QVERIFY(lists.open(QIODevice::WriteOnly));
+        lists.write("Holiday|@| |@|Summer|@|A\r\n");
+        lists.close();
+
+        mHost.g.ShowPhotoAlbums = false;
+        auto first = openWindow(mPicture);
+        TOrganizerPanel* panel = first->albumPanel();
+        QVERIFY(!panel->isVisible());
+        QTRY_COMPARE(panel->model()->tree().categories[0].lists.size(), 1);
+
+        // Add shows the panel and puts this picture into the current album.
+        first->command(QStringLiteral("TAddBtn"))->trigger();
+        QVERIFY(panel->isVisible());
+        const TOrganizerList& album = panel->model()->tree().categories[0].lists[0];
+        QCOMPARE(album.items.size(), 1);
+        QCOMPARE(album.items[0].record.Path, mPicture);
+
+        // Another window takes over: the first says so and saves; the second reads the save.
+        mHost.g.ShowPhotoAlbums = true;
+        auto second = openWindow(mPicture);
+        QVERIFY(second->albumPanel()->isVisible());
+        MessageBoxRecorder boxes(QMessageBox::Ok);
+        QSignalSpy saved(panel, &TOrganizerPanel::saved);
+        first->deactivated();
+        QVERIFY(saved.wait(5000));
+        QCOMPARE(boxes.texts().size(), 1);
+        QSignalSpy loaded(second->albumPanel(), &TOrganizerPanel::loaded);
+        second->activated();
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(second->albumPanel()->model()->tree().categories[0].lists[0].items.size(), 1);
+
+        // Closing a window with unsaved albums saves them.
+        QVERIFY(second->albumPanel()->addFile(mPicture));
+        QSignalSpy closingSave(second->albumPanel(), &TOrganizerPanel::saved);
+        second->close();
+        QVERIFY(closingSave.wait(5000));
+        const auto items = readDataLines(sandbox.filePath(QStringLiteral("Organizer2D.Ini")));
+        QVERIFY(items);
+        QCOMPARE(items->size(), 2);
+        mHost.g.ShowPhotoAlbums = false;
     }
 };
 
