@@ -344,6 +344,12 @@ bool TOrganizerPanel::addFile(const QString& path)
     const TPanelAdd outcome = mEditor->addFile(path, shown, group());
     if (outcome == TPanelAdd::Added || outcome == TPanelAdd::NoList)
         setFields(shown);
+    if (outcome == TPanelAdd::Added) {
+        // The list opens to show the file it got.
+        const TOrganizerNode list =
+            findOrganizerNode(mModel->tree(), mEditor->currentList(), mEditor->currentCategory());
+        mTree->expand(mModel->indexOf(list));
+    }
     reportAdd(outcome);
     return outcome == TPanelAdd::Added;
 }
