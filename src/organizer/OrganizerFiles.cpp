@@ -6,6 +6,7 @@
 #include <QImageReader>
 
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -20,10 +21,13 @@ QString folded(const QString& text)
     return text.toCaseFolded();
 }
 
-QString lookupKey(const QString& name, const QString& parentName)
+// A name and its parent's name, both case folded. Kept apart: joined into one text, an item "x"
+// of the list "@|Photo Albums" would be taken for the list "x|@" of "Photo Albums".
+using TLookupKey = std::pair<QString, QString>;
+
+TLookupKey lookupKey(const QString& name, const QString& parentName)
 {
-    // The separator cannot occur in a name read from a line, so the key is unambiguous.
-    return folded(name) + kOrganizerSeparator + folded(parentName);
+    return {folded(name), folded(parentName)};
 }
 
 QImage readIcon(const QString& path)
@@ -82,7 +86,7 @@ public:
         const auto category = mCategories.constFind(folded(text));
         if (category != mCategories.constEnd())
             consider({*category, -1, -1});
-        const QString key = lookupKey(text, parentName);
+        const TLookupKey key = lookupKey(text, parentName);
         if (const auto list = mLists.constFind(key); list != mLists.constEnd())
             consider(*list);
         if (const auto item = mItems.constFind(key); item != mItems.constEnd())
@@ -91,7 +95,7 @@ public:
     }
 
 private:
-    static void keepFirst(QHash<QString, TOrganizerNode>& nodes, const QString& key,
+    static void keepFirst(QHash<TLookupKey, TOrganizerNode>& nodes, const TLookupKey& key,
                           const TOrganizerNode& node)
     {
         auto found = nodes.find(key);
@@ -102,8 +106,8 @@ private:
     }
 
     QHash<QString, int> mCategories;
-    QHash<QString, TOrganizerNode> mLists;
-    QHash<QString, TOrganizerNode> mItems;
+    QHash<TLookupKey, TOrganizerNode> mLists;
+    QHash<TLookupKey, TOrganizerNode> mItems;
 };
 
 void readLists(TOrganizerTree& tree, const TOrganizerShape& shape, const QStringList& lines,
