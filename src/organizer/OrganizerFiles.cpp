@@ -218,8 +218,9 @@ QStringList splitOrganizerLine(QStringView line, int count)
 
 bool fitsOrganizerField(const QString& text)
 {
-    return !text.contains(kOrganizerSeparator) && !text.contains(QLatin1Char('\r')) &&
-           !text.contains(QLatin1Char('\n'));
+    // A text ending in "|@" would run into the separator after it: "a|@" + "|@|" reads as "a".
+    return !text.contains(kOrganizerSeparator) && !text.endsWith(QLatin1String("|@")) &&
+           !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
 }
 
 int organizerIconImage(TOrganizerTree& tree, const QString& path)
