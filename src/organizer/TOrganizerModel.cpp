@@ -145,6 +145,8 @@ int TOrganizerModel::imageOf(const TOrganizerNode& at) const
         return mTree.categories.value(at.category).image;
     case 1:
     case 2: {
+        if (!organizerRecord(mTree, at))
+            return kNoImage;
         const TOrganizerList& list = mTree.categories[at.category].lists[at.list];
         return at.item < 0 ? list.image : list.items[at.item].image;
     }
@@ -160,6 +162,8 @@ QString TOrganizerModel::captionOf(const TOrganizerNode& at) const
         return mTree.categories.value(at.category).caption;
     case 1:
     case 2: {
+        if (!organizerRecord(mTree, at))
+            return {};
         const TOrganizerList& list = mTree.categories[at.category].lists[at.list];
         return at.item < 0 ? list.caption : list.items[at.item].caption;
     }
@@ -215,21 +219,19 @@ void TOrganizerModel::updateNode(const TOrganizerNode& at, const TORRec& record,
 TOrganizerNode TOrganizerModel::appendChild(const TOrganizerNode& above, const TORRec& record,
                                             const QString& caption, int image)
 {
+    const bool category = above.level() == 0 && above.category < mTree.categories.size();
+    const bool list = above.level() == 1 && organizerRecord(mTree, above);
+    if (!category && !list)
+        return {};
     const QModelIndex parentIndex = indexOf(above);
     const int row = rowCount(parentIndex);
-    if (above.level() == 0 && above.category < mTree.categories.size()) {
-        beginInsertRows(parentIndex, row, row);
+    beginInsertRows(parentIndex, row, row);
+    if (category)
         mTree.categories[above.category].lists.append({record, caption, image, {}});
-        endInsertRows();
-        return {above.category, row, -1};
-    }
-    if (above.level() == 1 && organizerRecord(mTree, above)) {
-        beginInsertRows(parentIndex, row, row);
+    else
         mTree.categories[above.category].lists[above.list].items.append({record, caption, image});
-        endInsertRows();
-        return {above.category, above.list, row};
-    }
-    return {};
+    endInsertRows();
+    return {above.category, category ? row : above.list, category ? -1 : row};
 }
 
 bool TOrganizerModel::removeNode(const TOrganizerNode& at)
