@@ -9,7 +9,8 @@ class QThreadPool;
 
 // Reading and writing the organizer files off the interface thread. Every read and write runs on
 // one thread ("organizer"), one after the other in the order they were asked for, so a window
-// that reads the store after another window asked to write it reads what was written.
+// that reads the store after another window asked to write it reads what was written. Waiting for
+// a result keeps that order: the work is never run on the waiting thread.
 
 QThreadPool& organizerPool();
 
