@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -184,6 +185,7 @@ private slots:
     void modelStructure();
     void modelEdits();
     void modelIgnoresMissingNodes();
+    void modelIndexesSpreadInHashTables();
     void modelImages();
     void saveBeforeLoadIsSeen();
     void saveReportsError_data();
@@ -912,6 +914,28 @@ void TestOrganizerStore::modelIgnoresMissingNodes()
     QCOMPARE(inserted.size(), 0);
     QCOMPARE(changed.size(), 0);
     QCOMPARE(dump(model.tree()), dump(tree));
+}
+
+// Views keep indexes in hash tables (a QTreeView that expands every node holds one persistent
+// index per node), whose bucket is the low bits of qHash(): the indexes of many items must not
+// pile up in a few buckets.
+void TestOrganizerStore::modelIndexesSpreadInHashTables()
+{
+    TOrganizerTree tree = emptyOrganizerTree(albumPanelShape());
+    for (int l = 0; l < 1000; ++l) {
+        tree.categories[0].lists.append({{"List", " ", "", "A"}, "List", 1, {}});
+        tree.categories[0].lists.last().items.resize(100);
+    }
+    TOrganizerModel model({});
+    model.setTree(tree);
+    constexpr size_t kBuckets = size_t(1) << 18;
+    QSet<size_t> buckets;
+    for (int l = 0; l < 1000; ++l) {
+        for (int i = 0; i < 100; ++i)
+            buckets.insert(qHash(model.indexOf({0, l, i})) & (kBuckets - 1));
+    }
+    // 100,000 values drawn at random would fill about 83,000 of the buckets.
+    QVERIFY2(buckets.size() > 75000, qPrintable(QString::number(buckets.size())));
 }
 
 // Each node shows its image: one of the starting images, or an icon read from file.
