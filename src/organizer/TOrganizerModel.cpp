@@ -151,8 +151,12 @@ QVariant TOrganizerModel::data(const QModelIndex& index, int role) const
 Qt::ItemFlags TOrganizerModel::flags(const QModelIndex& index) const
 {
     // Every node takes drops: a drop adds to the current list whichever node is under it.
-    const Qt::ItemFlags flags = Qt::ItemIsDropEnabled;
-    return index.isValid() ? flags | Qt::ItemIsEnabled | Qt::ItemIsSelectable : flags;
+    Qt::ItemFlags flags = Qt::ItemIsDropEnabled;
+    if (!index.isValid())
+        return flags;
+    flags |= Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Items hold nothing: a view expanding the whole tree passes them over.
+    return node(index).level() == 2 ? flags | Qt::ItemNeverHasChildren : flags;
 }
 
 Qt::DropActions TOrganizerModel::supportedDropActions() const

@@ -731,11 +731,15 @@ void TestOrganizerStore::lookupMatchesWalk()
         made.append({name, kind});
         return QStringList{name, " ", pick(names), kind}.join(kSep);
     };
+    // The owner and kind of the last item line kept: lines of one list mostly stand together.
+    std::pair<QString, QString> previous;
     const auto itemLine = [&] {
         auto [owner, kind] = made[random.bounded(int(made.size()))];
         owner = chance(5) ? pick(names) : anyCase(owner);
         if (chance(20))
             kind = pick(kinds);
+        if (!previous.first.isNull() && chance(60))
+            std::tie(owner, kind) = previous;
         const QString name = chance(50) ? pick(names) : QStringLiteral("i%1").arg(made.size());
         if (chance(5)) // one field only: the kind is empty, the owner may end in "|@"
             return std::pair{chance(50) ? owner + QStringLiteral("|@") : owner, name};
@@ -761,15 +765,18 @@ void TestOrganizerStore::lookupMatchesWalk()
         const QString listFile =
             writeTestFile(dir, QStringLiteral("lists%1").arg(pair), fileBytes(lists));
         readOrganizerFiles(expected, shape, {listFile, dir.filePath("none")});
-        // Item lines whose owner is found, but for a rare one that stops the reading.
+        // Item lines whose owner is found.
         TWalkPlacer placer{shape};
+        previous = {};
         QStringList items;
         expectedOk = true;
         for (int n = random.bounded(400); n > 0 && expectedOk; --n) {
             auto [line, name] = itemLine();
             while (!placer.owner(expected, line).first.isValid())
                 std::tie(line, name) = itemLine();
-            made.append({name, splitOrganizerLine(line, 5)[4]});
+            const QStringList fields = splitOrganizerLine(line, 5);
+            made.append({name, fields[4]});
+            previous = {fields[0], fields[4]};
             items << line;
             expectedOk = placer.place(expected, line);
         }
@@ -836,6 +843,10 @@ void TestOrganizerStore::modelStructure()
     QVERIFY(!model.index(2, 0, clips).isValid());
     QVERIFY(!model.index(0, 1).isValid());
     QVERIFY(!model.node({}).isValid());
+    // Items never hold anything; lists and categories may.
+    QVERIFY(model.flags(model.index(1, 0, clips)).testFlag(Qt::ItemNeverHasChildren));
+    QVERIFY(!model.flags(clips).testFlag(Qt::ItemNeverHasChildren));
+    QVERIFY(!model.flags(model.index(1, 0)).testFlag(Qt::ItemNeverHasChildren));
     // The edits keep the model consistent under the tester.
     model.appendChild({1, 0, -1}, {"f", "/f", "d", "M"}, "f - /f", 3);
     model.updateNode({0, 0, 0}, {"a2", "/a2", "d", "V"}, "a2 - d", 2);
