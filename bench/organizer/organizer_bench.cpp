@@ -234,7 +234,8 @@ int main(int argc, char** argv)
     const auto verdict = [](bool met) {
         return met ? "met" : "missed";
     };
-    out << "nodes: " << nodeCount << ", bytes: " << bytes << ", rounds: " << rounds << "\n";
+    out << "nodes: " << nodeCount << ", icons: " << tree.icons.size() << ", bytes: " << bytes
+        << ", rounds: " << rounds << "\n";
     out << QString::asprintf("read and split lines (median):  %8.1f ms\n", read);
     out << QString::asprintf("load both pairs (median):       %8.1f ms  ratio %.2fx (goal: "
                              "within 5x: %s)\n",

@@ -61,7 +61,7 @@ awk -v lists="$lists" -v items="$items" -v store="$store" -v icons="$work/icons"
         if (l % 7 == 0)
             name = name " - " word
         name = name " #" l
-        icon = (l % 10 == 0) ? sprintf("%s/icon%d.BMP", icons, l % 8) : " "
+        icon = (l % 10 == 0) ? sprintf("%s/icon%d.BMP", icons, int(l / 10) % 8) : " "
         listFile = (kind == "A") ? store "/Organizer2.Ini" : store "/Organizer.Ini"
         itemFile = (kind == "A") ? store "/Organizer2D.Ini" : store "/OrganizerD.Ini"
         printf "%s|@|%s|@|%s %s with friends and family, %d %s|@|%s\r\n", name, icon, topic[l % 12 + 1], word, 1990 + l % 35, place[l % 8 + 1], kind >listFile
