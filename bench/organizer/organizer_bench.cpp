@@ -160,9 +160,10 @@ int main(int argc, char** argv)
         return model.rowCount() == 3 && view.isExpanded(lastList);
     };
 
-    // Writing: the tree of one load, saved to FOLDER/saved, against its bytes written to
-    // FOLDER/written.
-    if (!load() || !QDir(folder).mkpath("saved") || !QDir(folder).mkpath("written")) {
+    // The first load of the process, as at start-up, is reported but not counted. Its tree is
+    // the one saved to FOLDER/saved, against its bytes written to FOLDER/written.
+    const double firstLoad = timed(load);
+    if (firstLoad < 0 || !QDir(folder).mkpath("saved") || !QDir(folder).mkpath("written")) {
         err << "cannot load " << folder << " or make its output folders\n";
         return 1;
     }
@@ -181,9 +182,6 @@ int main(int argc, char** argv)
         return writeOrganizerFiles(tree, saved);
     };
 
-    // The first load of the process, as at start-up, is reported but not counted.
-    const double firstLoad = timed(load);
-    forgetTree();
     std::vector<TSide> sides{{"read and split lines", readLines, forgetLines, {}},
                              {"load both pairs", load, forgetTree, {}},
                              {"Organize tab usable", usable, emptyView, {}},
