@@ -85,12 +85,6 @@ QStringList dump(const TOrganizerTree& tree)
     return nodes;
 }
 
-TOrganizerLoadResult loadPair(TOrganizerTree& tree, const TOrganizerShape& shape,
-                              const TOrganizerFilePair& files)
-{
-    return readOrganizerFiles(tree, shape, files);
-}
-
 // The loader's rules for item lines, with each owner looked up by the plain walk of
 // findOrganizerNode() over the tree as it stands before the line.
 struct TWalkPlacer {
@@ -402,6 +396,10 @@ void TestOrganizerStore::loads()
     QCOMPARE(result.ok, ok);
     QCOMPARE(result.listsRead, int(lists.size()));
     QVERIFY(!result.listFileEmpty);
+    // The node of the first list line, wherever it went.
+    const TORRec* first = organizerRecord(loaded, result.firstList);
+    QVERIFY(first && result.firstList.level() == 1);
+    QCOMPARE(first->Name, splitOrganizerLine(lists[0], 4)[0]);
 }
 
 void TestOrganizerStore::missingFiles_data()
@@ -527,8 +525,7 @@ void TestOrganizerStore::iconCacheHoldsTwoHundredFiftyPaths()
 void TestOrganizerStore::savesInDisplayOrder()
 {
     TOrganizerModel model({});
-    TOrganizerTree start = emptyOrganizerTree(organizeTabShape());
-    model.setTree(start);
+    model.setTree(emptyOrganizerTree(organizeTabShape()));
     const TOrganizerNode trip =
         model.appendChild({2, -1, -1}, {"Trip - 2024", "/i/sea.bmp", "Sea", "A"}, "x", 1);
     const TOrganizerNode songs = model.appendChild({1, -1, -1}, {"Songs", "", "Rock", "M"}, "x", 3);
@@ -826,8 +823,8 @@ void TestOrganizerStore::modelStructure()
     writeTestFile(dir, "Organizer2.Ini", fileBytes({"Trip|@| |@|d|@|A"}));
     writeTestFile(dir, "Organizer2D.Ini", fileBytes({"Trip|@|e|@|/e|@|d|@|A"}));
     TOrganizerTree tree = emptyOrganizerTree(organizeTabShape());
-    loadPair(tree, organizeTabShape(), playListFiles(dir.path()));
-    loadPair(tree, organizeTabShape(), albumFiles(dir.path()));
+    readOrganizerFiles(tree, organizeTabShape(), playListFiles(dir.path()));
+    readOrganizerFiles(tree, organizeTabShape(), albumFiles(dir.path()));
 
     TOrganizerModel model(baseIcons());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -959,7 +956,7 @@ void TestOrganizerStore::modelImages()
                   fileBytes({"Red|@|" + red + "|@|d|@|A", "Plain|@| |@|d|@|A"}));
     writeTestFile(dir, "Organizer2D.Ini", fileBytes({"Red|@|a|@|/a|@|d|@|A"}));
     TOrganizerTree tree = emptyOrganizerTree(organizeTabShape());
-    QVERIFY(loadPair(tree, organizeTabShape(), albumFiles(dir.path())).ok);
+    QVERIFY(readOrganizerFiles(tree, organizeTabShape(), albumFiles(dir.path())).ok);
 
     TOrganizerModel model(baseIcons());
     model.setTree(tree);
