@@ -4,7 +4,10 @@
 
 #include <QHash>
 #include <QImageReader>
+#include <QStringBuilder>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -15,16 +18,86 @@ constexpr int kItemFields = 5;
 constexpr int kIconCacheSlots = 250;
 constexpr int kIconSize = 16;
 
-QString folded(const QString& text)
+// Where the first separator in `line` at or after `from` starts, or -1.
+qsizetype findSeparator(QStringView line, qsizetype from)
 {
-    return text.toCaseFolded();
+    // A search for the bar alone runs on the vector unit; bars are rare outside separators.
+    for (qsizetype at = line.indexOf(u'|', from); at >= 0; at = line.indexOf(u'|', at + 1)) {
+        if (line.sliced(at).startsWith(kOrganizerSeparator))
+            return at;
+    }
+    return -1;
 }
 
-QString lookupKey(const QString& name, const QString& parentName)
+// The fields of `line` as views into it: the first `count`, the missing ones empty.
+void splitFields(QStringView line, QStringView* fields, int count)
 {
-    // The separator cannot occur in a name read from a line, so the key is unambiguous.
-    return folded(name) + kOrganizerSeparator + folded(parentName);
+    qsizetype from = 0;
+    for (int field = 0; field < count; ++field) {
+        if (from > line.size()) {
+            fields[field] = {};
+            continue;
+        }
+        const qsizetype at = findSeparator(line, from);
+        const qsizetype end = at < 0 ? line.size() : at;
+        fields[field] = line.sliced(from, end - from);
+        // Past the end when there is no separator: the fields after this one are missing.
+        from = at < 0 ? line.size() + 1 : at + kOrganizerSeparator.size();
+    }
 }
+
+// A hash of `text` with its letter case ignored: of its code points case folded one by one, as
+// QString::compare() ignores letter case. Allocates nothing for names of usual length.
+size_t foldedHash(QStringView text, size_t seed)
+{
+    QVarLengthArray<char16_t, 256> folded(text.size());
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit < 0x80) {
+            folded[out++] = unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit;
+            continue;
+        }
+        char32_t point = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode()))
+            point = QChar::surrogateToUcs4(unit, text[++i].unicode());
+        point = QChar::toCaseFolded(point);
+        if (QChar::requiresSurrogates(point)) {
+            folded[out++] = QChar::highSurrogate(point);
+            folded[out++] = QChar::lowSurrogate(point);
+        } else {
+            folded[out++] = char16_t(point);
+        }
+    }
+    return qHash(QStringView(folded.constData(), out), seed);
+}
+
+// Whether `a` and `b` are the same text when letter case is ignored. Folding keeps the length of a
+// text, so a different length decides at once.
+bool sameName(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A list's or an item's Name and its parent's name (the category caption, trimmed, or the list's
+// Name), letter case ignored. The two stay apart: joined into one text, an item "x" of the list
+// "@|Photo Albums" would be taken for the list "x|@" of "Photo Albums".
+struct TNameKey {
+    QString name;
+    QString parentName;
+
+    friend bool operator==(const TNameKey& a, const TNameKey& b)
+    {
+        // Names are mostly written as they were read: the exact comparison decides quickly.
+        return (a.name == b.name || sameName(a.name, b.name)) &&
+               (a.parentName == b.parentName || sameName(a.parentName, b.parentName));
+    }
+    friend size_t qHash(const TNameKey& key, size_t seed)
+    {
+        return foldedHash(key.parentName, foldedHash(key.name, seed));
+    }
+};
 
 QImage readIcon(const QString& path)
 {
@@ -38,17 +111,19 @@ QImage readIcon(const QString& path)
 }
 
 // Finds nodes as findOrganizerNode() does, in constant time, while the loader adds lists and
-// items. It keeps, for every name and parent name, the first node in display order: adding at the
-// end of a category or list never moves the nodes already there.
+// items, for the parent names the loader looks under: the captions of the tree's categories. It
+// keeps, for every name and parent name, the first node in display order: adding at the end of a
+// category or list never moves the nodes already there. Items are found only under a list named
+// like a category, so only the items of such lists are kept.
 class TNodeIndex
 {
 public:
     explicit TNodeIndex(const TOrganizerTree& tree)
     {
+        for (const TOrganizerCategory& category : tree.categories)
+            mCaptions.append(category.caption);
         for (int c = 0; c < tree.categories.size(); ++c) {
             const TOrganizerCategory& category = tree.categories[c];
-            if (!mCategories.contains(folded(category.caption)))
-                mCategories.insert(folded(category.caption), c);
             for (int l = 0; l < category.lists.size(); ++l) {
                 noteList(tree, {c, l, -1});
                 for (int i = 0; i < category.lists[l].items.size(); ++i)
@@ -60,18 +135,19 @@ public:
     void noteList(const TOrganizerTree& tree, const TOrganizerNode& node)
     {
         const TOrganizerCategory& category = tree.categories[node.category];
-        keepFirst(mLists,
-                  lookupKey(category.lists[node.list].record.Name, category.caption.trimmed()),
+        keepFirst(mLists, {category.lists[node.list].record.Name, category.caption.trimmed()},
                   node);
     }
 
     void noteItem(const TOrganizerTree& tree, const TOrganizerNode& node)
     {
         const TOrganizerList& list = tree.categories[node.category].lists[node.list];
-        keepFirst(mItems, lookupKey(list.items[node.item].record.Name, list.record.Name), node);
+        if (isCaption(list.record.Name))
+            keepFirst(mItems, {list.items[node.item].record.Name, list.record.Name}, node);
     }
 
-    TOrganizerNode find(const QString& text, const QString& parentName) const
+    // `parentName`: the caption of one of the tree's categories.
+    TOrganizerNode find(QStringView text, const QString& parentName) const
     {
         std::optional<TOrganizerNode> best;
         const auto consider = [&best](const TOrganizerNode& node) {
@@ -79,10 +155,14 @@ public:
                 best = node;
         };
         // The first category of that caption; categories are few and never added while loading.
-        const auto category = mCategories.constFind(folded(text));
-        if (category != mCategories.constEnd())
-            consider({*category, -1, -1});
-        const QString key = lookupKey(text, parentName);
+        for (int c = 0; c < mCaptions.size(); ++c) {
+            if (sameName(mCaptions[c], text)) {
+                consider({c, -1, -1});
+                break;
+            }
+        }
+        // The key only looks: it does not outlive `text`.
+        const TNameKey key{QString::fromRawData(text.data(), text.size()), parentName};
         if (const auto list = mLists.constFind(key); list != mLists.constEnd())
             consider(*list);
         if (const auto item = mItems.constFind(key); item != mItems.constEnd())
@@ -91,7 +171,13 @@ public:
     }
 
 private:
-    static void keepFirst(QHash<QString, TOrganizerNode>& nodes, const QString& key,
+    bool isCaption(const QString& name) const
+    {
+        return std::any_of(mCaptions.cbegin(), mCaptions.cend(),
+                           [&name](const QString& caption) { return sameName(caption, name); });
+    }
+
+    static void keepFirst(QHash<TNameKey, TOrganizerNode>& nodes, const TNameKey& key,
                           const TOrganizerNode& node)
     {
         auto found = nodes.find(key);
@@ -101,19 +187,31 @@ private:
             *found = node;
     }
 
-    QHash<QString, int> mCategories;
-    QHash<QString, TOrganizerNode> mLists;
-    QHash<QString, TOrganizerNode> mItems;
+    QStringList mCaptions;
+    QHash<TNameKey, TOrganizerNode> mLists;
+    QHash<TNameKey, TOrganizerNode> mItems;
 };
+
+// The kind read from a line, sharing the text of the tree's categories' kinds.
+QString kindOf(const TOrganizerTree& tree, QStringView field)
+{
+    for (const TOrganizerCategory& category : tree.categories) {
+        if (category.kind == field)
+            return category.kind;
+    }
+    return field.toString();
+}
 
 void readLists(TOrganizerTree& tree, const TOrganizerShape& shape, const QStringList& lines,
                TOrganizerLoadResult& result)
 {
     int category = 0;
+    QStringView fields[kListFields];
     for (const QString& line : lines) {
-        const QStringList fields = splitOrganizerLine(line, kListFields);
+        splitFields(line, fields, kListFields);
         TOrganizerList list;
-        list.record = {fields[0], fields[1], fields[2], fields[3]};
+        list.record = {fields[0].toString(), fields[1].toString(), fields[2].toString(),
+                       kindOf(tree, fields[3])};
         list.caption = organizerCaption(list.record);
         const int icon = list.record.Path.trimmed().isEmpty()
                              ? kNoImage
@@ -134,49 +232,66 @@ bool readItems(TOrganizerTree& tree, const TOrganizerShape& shape, const QString
 {
     TNodeIndex index(tree);
     int category = 0;
+    QStringView fields[kItemFields];
+    // The kind and owner of the line before: the item lines of one list stand together. A line
+    // with the owner text and category of the line before has the same owner: all that the line
+    // before added to the tree went under that owner, after it in display order.
+    struct {
+        std::optional<QString> kind;
+        QStringView text;
+        int category = -1;
+        TOrganizerNode node;
+    } last;
     for (const QString& line : lines) {
-        const QStringList fields = splitOrganizerLine(line, kItemFields);
+        splitFields(line, fields, kItemFields);
         TOrganizerItem item;
-        item.record = {fields[1], fields[2], fields[3], fields[4]};
+        item.record = {fields[1].toString(), fields[2].toString(), fields[3].toString(),
+                       kindOf(tree, fields[4])};
+        // A line of the kind of the line before goes under the same category.
+        if (!last.kind || item.record.Kind != *last.kind) {
+            category = categoryForLine(shape, item.record.Kind, category);
+            last.kind = item.record.Kind;
+        }
+        if (last.text != fields[0] || last.category != category) {
+            last.text = fields[0];
+            last.category = category;
+            last.node = index.find(fields[0], tree.categories[category].caption);
+        }
+        const TOrganizerNode owner = last.node;
+        if (!owner.isValid())
+            return false;
+        // An item cannot hold items: a line whose owner names one is passed over.
+        if (owner.level() == 2)
+            continue;
         item.caption = organizerCaption(item.record);
-        category = categoryForLine(shape, item.record.Kind, category);
         item.image = shape.categories[category].itemImage;
-        const TOrganizerNode owner = index.find(fields[0], tree.categories[category].caption);
-        switch (owner.level()) {
-        case 0: {
+        if (owner.level() == 0) {
             // The first field names a category: the line makes a list of its own there.
             QList<TOrganizerList>& lists = tree.categories[owner.category].lists;
-            lists.append({item.record, item.caption, item.image, {}});
+            lists.append({std::move(item.record), std::move(item.caption), item.image, {}});
             index.noteList(tree, {owner.category, int(lists.size()) - 1, -1});
-            break;
-        }
-        case 1: {
+        } else {
             QList<TOrganizerItem>& items = tree.categories[owner.category].lists[owner.list].items;
             items.append(std::move(item));
             index.noteItem(tree, {owner.category, owner.list, int(items.size()) - 1});
-            break;
-        }
-        case 2:
-            // An item cannot hold items; the line is passed over.
-            break;
-        default:
-            return false;
         }
     }
     return true;
 }
 
+// Lines are built in one piece each: a save makes one per item.
 QString listLine(const TORRec& record)
 {
+    // A list without an icon has a single blank as its path.
     const QString path = record.Path.isEmpty() ? QStringLiteral(" ") : record.Path;
-    return QStringList{record.Name, path, record.Description, record.Kind}.join(
-        kOrganizerSeparator);
+    return record.Name % kOrganizerSeparator % path % kOrganizerSeparator % record.Description %
+           kOrganizerSeparator % record.Kind;
 }
 
 QString itemLine(const QString& listName, const TORRec& record)
 {
-    return QStringList{listName, record.Name, record.Path, record.Description, record.Kind}.join(
-        kOrganizerSeparator);
+    return listName % kOrganizerSeparator % record.Name % kOrganizerSeparator % record.Path %
+           kOrganizerSeparator % record.Description % kOrganizerSeparator % record.Kind;
 }
 
 } // namespace
@@ -195,27 +310,20 @@ TOrganizerFilePair albumFiles(const QString& programFolder)
 
 QStringList splitOrganizerLine(QStringView line, int count)
 {
+    QVarLengthArray<QStringView, kItemFields> views(count);
+    splitFields(line, views.data(), count);
     QStringList fields;
     fields.reserve(count);
-    qsizetype from = 0;
-    while (fields.size() < count) {
-        const qsizetype at = line.indexOf(kOrganizerSeparator, from);
-        if (at < 0) {
-            fields.append(line.mid(from).toString());
-            break;
-        }
-        fields.append(line.mid(from, at - from).toString());
-        from = at + kOrganizerSeparator.size();
-    }
-    while (fields.size() < count)
-        fields.append(QString());
+    for (const QStringView view : views)
+        fields.append(view.toString());
     return fields;
 }
 
 bool fitsOrganizerField(const QString& text)
 {
-    return !text.contains(kOrganizerSeparator) && !text.contains(QLatin1Char('\r')) &&
-           !text.contains(QLatin1Char('\n'));
+    // A text ending in "|@" would run into the separator after it: "a|@" + "|@|" reads as "a".
+    return !text.contains(kOrganizerSeparator) && !text.endsWith(QLatin1String("|@")) &&
+           !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
 }
 
 int organizerIconImage(TOrganizerTree& tree, const QString& path)
@@ -263,6 +371,9 @@ TOrganizerFileContents organizerFileContents(const TOrganizerTree& tree)
 {
     QStringList lists;
     QStringList items;
+    const int nodes = organizerNodeCount(tree);
+    lists.reserve(nodes);
+    items.reserve(nodes);
     for (const TOrganizerCategory& category : tree.categories) {
         for (const TOrganizerList& list : category.lists) {
             lists.append(listLine(list.record));

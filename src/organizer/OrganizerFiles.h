@@ -26,7 +26,8 @@ inline constexpr QLatin1StringView kOrganizerSeparator{"|@|"};
 // beyond dropped.
 QStringList splitOrganizerLine(QStringView line, int count);
 
-// Whether `text` can be stored in a field and read back the same: no separator, CR or LF.
+// Whether `text` can be stored in any field and read back the same: no separator, CR or LF, and
+// no "|@" at its end.
 bool fitsOrganizerField(const QString& text);
 
 // The icon cache of `tree`: the image shown for an icon file. A path ending in ".BMP" or ".ICO"

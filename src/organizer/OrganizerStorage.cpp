@@ -1,8 +1,11 @@
 #include "organizer/OrganizerStorage.h"
 
 #include <QMutex>
+#include <QPromise>
 #include <QThreadPool>
-#include <QtConcurrent>
+
+#include <exception>
+#include <memory>
 
 namespace
 {
@@ -36,10 +39,36 @@ QThreadPool& organizerPool()
     return pool;
 }
 
+namespace
+{
+
+// Runs `work` on the organizer thread after everything asked for before it. The future it returns
+// is a promise's, which gives the pool no task to hand over: waiting for it never runs the work on
+// the waiting thread ahead of its turn, as waiting for a QtConcurrent::run() future may (the pool
+// gives a task that has not started to the thread that waits for it).
+template <typename Result, typename Work> QFuture<Result> runInTurn(Work work)
+{
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    organizerPool().start([promise, work = std::move(work)] {
+        // An exception (out of memory) goes to the waiting side, as with QtConcurrent::run().
+        try {
+            promise->addResult(work());
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+} // namespace
+
 QFuture<TOrganizerLoaded> loadOrganizer(const TOrganizerShape& shape,
                                         QList<TOrganizerFilePair> pairs)
 {
-    return QtConcurrent::run(&organizerPool(), [shape, pairs = std::move(pairs)] {
+    return runInTurn<TOrganizerLoaded>([shape, pairs = std::move(pairs)] {
         TOrganizerLoaded loaded{emptyOrganizerTree(shape), {}};
         for (const TOrganizerFilePair& pair : pairs)
             loaded.results.append(readOrganizerFiles(loaded.tree, shape, pair));
@@ -49,7 +78,7 @@ QFuture<TOrganizerLoaded> loadOrganizer(const TOrganizerShape& shape,
 
 QFuture<QString> saveOrganizer(TOrganizerTree tree, TOrganizerFilePair files)
 {
-    return QtConcurrent::run(&organizerPool(), [tree = std::move(tree), files = std::move(files)] {
+    return runInTurn<QString>([tree = std::move(tree), files = std::move(files)] {
         QString error;
         if (!writeOrganizerFiles(tree, files, &error) && error.isEmpty())
             error = QStringLiteral("%1 could not be written.").arg(files.listFile);

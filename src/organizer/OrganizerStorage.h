@@ -9,11 +9,8 @@ class QThreadPool;
 
 // Reading and writing the organizer files off the interface thread. Every read and write runs on
 // one thread ("organizer"), one after the other in the order they were asked for, so a window
-// that reads the store after another window asked to write it reads what was written.
-//
-// Take results through a QFutureWatcher's finished() or after waitForOrganizerWrites(): calling
-// result() or waitForFinished() on a task that has not started makes Qt run it at once on the
-// calling thread, ahead of the work queued before it.
+// that reads the store after another window asked to write it reads what was written. Waiting for
+// a result keeps that order: the work is never run on the waiting thread.
 
 QThreadPool& organizerPool();
 

@@ -1,5 +1,7 @@
 #include "organizer/OrganizerTree.h"
 
+#include <QStringBuilder>
+
 namespace
 {
 
@@ -64,7 +66,8 @@ int categoryForLine(const TOrganizerShape& shape, const QString& kind, int previ
 
 QString organizerCaption(const TORRec& record)
 {
-    return record.Name + QLatin1String(" - ") + record.Description;
+    // Built in one piece: the loader makes one caption per item.
+    return record.Name % QLatin1String(" - ") % record.Description;
 }
 
 bool precedesInDisplayOrder(const TOrganizerNode& a, const TOrganizerNode& b)

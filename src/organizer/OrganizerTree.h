@@ -5,13 +5,15 @@
 #include <QList>
 #include <QString>
 
-// The record behind every list (album or play list) and every item (a file in a list).
+// The record behind every list (album or play list) and every item (a file in a list). It and the
+// nodes below hold implicitly shared Qt values only: a list of them grows by moving plain memory.
 struct TORRec {
     QString Name;        // list name as typed, or the item's file name
     QString Path;        // list: icon file (" " when none); item: full path of the file
     QString Description; // free text
     QString Kind;        // "V" video play list, "M" music play list, "A" photo album
 };
+Q_DECLARE_TYPEINFO(TORRec, Q_RELOCATABLE_TYPE);
 
 // Image number of a node in its tree's image list; kNoImage shows none.
 constexpr int kNoImage = -1;
@@ -21,6 +23,7 @@ struct TOrganizerItem {
     QString caption;
     int image = kNoImage;
 };
+Q_DECLARE_TYPEINFO(TOrganizerItem, Q_RELOCATABLE_TYPE);
 
 struct TOrganizerList {
     TORRec record;
@@ -28,6 +31,7 @@ struct TOrganizerList {
     int image = kNoImage;
     QList<TOrganizerItem> items;
 };
+Q_DECLARE_TYPEINFO(TOrganizerList, Q_RELOCATABLE_TYPE);
 
 struct TOrganizerCategory {
     QString caption;
@@ -35,6 +39,7 @@ struct TOrganizerCategory {
     int image = kNoImage;
     QList<TOrganizerList> lists;
 };
+Q_DECLARE_TYPEINFO(TOrganizerCategory, Q_RELOCATABLE_TYPE);
 
 // What a window's tree holds: its categories and the images it shows beyond those its image list
 // starts with (the list icons read from files).

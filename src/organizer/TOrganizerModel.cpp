@@ -7,19 +7,46 @@
 namespace
 {
 
-// The internal id of an index names its parent: 0 under the root (a category), the category's
-// number + 1 for a list, and for an item also the list's number + 1 above the low byte.
+// The internal id of an index names its parent by a code: 0 under the root (a category), the
+// category's number + 1 for a list, and for an item also the list's number + 1 above the low byte.
+// The id is the code put through a reversible mix. Views keep indexes in hash tables whose buckets
+// are the low bits of row * 16 + id: plain codes, multiples of 256 apart, would put the items of
+// all lists into one bucket in sixteen, and expanding a tree of 100,000 items would take seconds.
 constexpr int kCategoryBits = 8;
-constexpr quintptr kCategoryMask = (quintptr(1) << kCategoryBits) - 1;
+constexpr quint64 kCategoryMask = (quint64(1) << kCategoryBits) - 1;
+static_assert(sizeof(quintptr) == sizeof(quint64));
+
+// The finaliser of MurmurHash3 and its inverse.
+constexpr quint64 mixed(quint64 code)
+{
+    code ^= code >> 33;
+    code *= 0xff51afd7ed558ccdULL;
+    code ^= code >> 33;
+    code *= 0xc4ceb9fe1a85ec53ULL;
+    code ^= code >> 33;
+    return code;
+}
+
+constexpr quint64 unmixed(quint64 id)
+{
+    id ^= id >> 33;
+    id *= 0x9cb4b2f8129337dbULL; // the inverse of 0xc4ceb9fe1a85ec53 modulo 2^64
+    id ^= id >> 33;
+    id *= 0x4f74430c22a54005ULL; // the inverse of 0xff51afd7ed558ccd
+    id ^= id >> 33;
+    return id;
+}
+
+static_assert(mixed(0) == 0 && unmixed(mixed(0x0123456789abcdefULL)) == 0x0123456789abcdefULL);
 
 quintptr listParentId(int category)
 {
-    return quintptr(category) + 1;
+    return mixed(quint64(category) + 1);
 }
 
 quintptr itemParentId(int category, int list)
 {
-    return (quintptr(list) + 1) << kCategoryBits | listParentId(category);
+    return mixed((quint64(list) + 1) << kCategoryBits | (quint64(category) + 1));
 }
 
 } // namespace
@@ -33,11 +60,11 @@ TOrganizerNode TOrganizerModel::node(const QModelIndex& index) const
 {
     if (!index.isValid() || index.model() != this)
         return {};
-    const quintptr id = index.internalId();
-    if (id == 0)
+    const quint64 code = unmixed(index.internalId());
+    if (code == 0)
         return {index.row(), -1, -1};
-    const int category = int(id & kCategoryMask) - 1;
-    const quintptr list = id >> kCategoryBits;
+    const int category = int(code & kCategoryMask) - 1;
+    const quint64 list = code >> kCategoryBits;
     if (list == 0)
         return {category, index.row(), -1};
     return {category, int(list) - 1, index.row()};
@@ -124,8 +151,12 @@ QVariant TOrganizerModel::data(const QModelIndex& index, int role) const
 Qt::ItemFlags TOrganizerModel::flags(const QModelIndex& index) const
 {
     // Every node takes drops: a drop adds to the current list whichever node is under it.
-    const Qt::ItemFlags flags = Qt::ItemIsDropEnabled;
-    return index.isValid() ? flags | Qt::ItemIsEnabled | Qt::ItemIsSelectable : flags;
+    Qt::ItemFlags flags = Qt::ItemIsDropEnabled;
+    if (!index.isValid())
+        return flags;
+    flags |= Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Items hold nothing: a view expanding the whole tree passes them over.
+    return node(index).level() == 2 ? flags | Qt::ItemNeverHasChildren : flags;
 }
 
 Qt::DropActions TOrganizerModel::supportedDropActions() const
@@ -145,6 +176,8 @@ int TOrganizerModel::imageOf(const TOrganizerNode& at) const
         return mTree.categories.value(at.category).image;
     case 1:
     case 2: {
+        if (!organizerRecord(mTree, at))
+            return kNoImage;
         const TOrganizerList& list = mTree.categories[at.category].lists[at.list];
         return at.item < 0 ? list.image : list.items[at.item].image;
     }
@@ -160,6 +193,8 @@ QString TOrganizerModel::captionOf(const TOrganizerNode& at) const
         return mTree.categories.value(at.category).caption;
     case 1:
     case 2: {
+        if (!organizerRecord(mTree, at))
+            return {};
         const TOrganizerList& list = mTree.categories[at.category].lists[at.list];
         return at.item < 0 ? list.caption : list.items[at.item].caption;
     }
@@ -215,21 +250,19 @@ void TOrganizerModel::updateNode(const TOrganizerNode& at, const TORRec& record,
 TOrganizerNode TOrganizerModel::appendChild(const TOrganizerNode& above, const TORRec& record,
                                             const QString& caption, int image)
 {
+    const bool category = above.level() == 0 && above.category < mTree.categories.size();
+    const bool list = above.level() == 1 && organizerRecord(mTree, above);
+    if (!category && !list)
+        return {};
     const QModelIndex parentIndex = indexOf(above);
     const int row = rowCount(parentIndex);
-    if (above.level() == 0 && above.category < mTree.categories.size()) {
-        beginInsertRows(parentIndex, row, row);
+    beginInsertRows(parentIndex, row, row);
+    if (category)
         mTree.categories[above.category].lists.append({record, caption, image, {}});
-        endInsertRows();
-        return {above.category, row, -1};
-    }
-    if (above.level() == 1 && organizerRecord(mTree, above)) {
-        beginInsertRows(parentIndex, row, row);
+    else
         mTree.categories[above.category].lists[above.list].items.append({record, caption, image});
-        endInsertRows();
-        return {above.category, above.list, row};
-    }
-    return {};
+    endInsertRows();
+    return {above.category, category ? row : above.list, category ? -1 : row};
 }
 
 bool TOrganizerModel::removeNode(const TOrganizerNode& at)
