@@ -420,10 +420,8 @@ void TOrganizerPanel::save()
     auto* watcher = new QFutureWatcher<QString>(this);
     connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher] {
         watcher->deleteLater();
-        --mWritesPending;
         writeEnded(watcher->result().isEmpty());
     });
-    ++mWritesPending;
     watcher->setFuture(saveOrganizer(mModel->tree(), mEditor->files(g.ProgramFolder)));
     mEditor->setUnsaved(false);
     g.OrganizerChanged = true;

@@ -117,5 +117,4 @@ private:
     QTreeView* mTree = nullptr;
     QFutureWatcher<TOrganizerLoaded> mLoad;
     bool mLoading = false;
-    int mWritesPending = 0;
 };
