@@ -1,6 +1,7 @@
 // The album and play list panels as the user works them: fields typed, buttons pressed, nodes
 // clicked, Delete pressed on the tree, files added and dropped, and the store they write.
 
+#include "OrganizerFixtures.h"
 #include "base/DataFileReader.h"
 #include "common/MessageBoxAnswer.h"
 #include "common/TestChildWindowHost.h"
@@ -26,14 +27,6 @@
 
 namespace
 {
-
-void writeLines(const QString& path, const QStringList& lines)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    for (const QString& line : lines)
-        file.write(line.toUtf8() + "\r\n");
-}
 
 QStringList linesOf(const QString& path)
 {
@@ -140,10 +133,10 @@ class TstOrganizerPanel : public QObject
     // One album, "Holiday", holding a.jpg (a picture of the sandbox).
     void writeAlbums()
     {
-        writeLines(folder() + QStringLiteral("/Organizer2.Ini"),
-                   {QStringLiteral("Holiday|@| |@|Summer|@|A")});
-        writeLines(folder() + QStringLiteral("/Organizer2D.Ini"),
-                   {QStringLiteral("Holiday|@|a.jpg|@|%1|@|Beach|@|A").arg(aJpg())});
+        writeStoreFile(folder() + QStringLiteral("/Organizer2.Ini"),
+                       {QStringLiteral("Holiday|@| |@|Summer|@|A")});
+        writeStoreFile(folder() + QStringLiteral("/Organizer2D.Ini"),
+                       {QStringLiteral("Holiday|@|a.jpg|@|%1|@|Beach|@|A").arg(aJpg())});
     }
 
     QString aJpg() const { return picture(QStringLiteral("a.jpg")); }
@@ -177,7 +170,7 @@ private slots:
 
     void emptyStoreStartsInNewMode()
     {
-        writeLines(folder() + QStringLiteral("/Organizer2.Ini"), {});
+        writeStoreFile(folder() + QStringLiteral("/Organizer2.Ini"), {});
         auto panel = showPanel(TPanelKind::Albums, *mHost);
         QCOMPARE(panel->editor().mode(), TPanelMode::New);
         QCOMPARE(panel->model()->rowCount(), 1);
@@ -226,6 +219,24 @@ private slots:
         press(*panel, "ORSaveBtn");
         QCOMPARE(imageAt(*panel, "Holiday", "Photo Albums"), 2);
         QCOMPARE(panel->model()->tree().icons.size(), 1);
+    }
+
+    void doubleClickOnThePathFieldPicksAnIcon()
+    {
+        auto panel = showPanel(TPanelKind::Albums, *mHost);
+        auto dialogs = std::make_unique<ScriptedDialogs>();
+        ScriptedDialogs* scripted = dialogs.get();
+        panel->setDialogs(std::move(dialogs));
+        auto* path = panel->findChild<QLineEdit*>(QStringLiteral("ORText2"));
+        scripted->openAnswer = folder() + QStringLiteral("/star.ico");
+        QTest::mouseDClick(path, Qt::LeftButton);
+        QCOMPARE(path->text(), scripted->openAnswer);
+        QCOMPARE(scripted->filters.size(), 1);
+        QVERIFY(scripted->filters.first().startsWith(QStringLiteral("Bitmaps or Icons")));
+        // A cancelled dialog keeps what the field held.
+        scripted->openAnswer.clear();
+        QTest::mouseDClick(path, Qt::LeftButton);
+        QCOMPARE(path->text(), folder() + QStringLiteral("/star.ico"));
     }
 
     void renamedEntryIsAddedBesideTheOld()
@@ -458,9 +469,9 @@ private slots:
 
     void playListEntriesTakeTheKindOfTheirList()
     {
-        writeLines(folder() + QStringLiteral("/Organizer.Ini"),
-                   {QStringLiteral("Films|@| |@||@|V"), QStringLiteral("Songs|@| |@||@|M")});
-        writeLines(folder() + QStringLiteral("/OrganizerD.Ini"), {});
+        writeStoreFile(folder() + QStringLiteral("/Organizer.Ini"),
+                       {QStringLiteral("Films|@| |@||@|V"), QStringLiteral("Songs|@| |@||@|M")});
+        writeStoreFile(folder() + QStringLiteral("/OrganizerD.Ini"), {});
         auto panel = showPanel(TPanelKind::PlayLists, *mHost);
         auto buttons = panel->findChildren<QRadioButton*>();
         click(*panel, indexOf(*panel, "Songs", "Music Play Lists"));
@@ -485,10 +496,10 @@ private slots:
 
     void playListDeleteOnlyMarksUnsaved()
     {
-        writeLines(folder() + QStringLiteral("/Organizer.Ini"),
-                   {QStringLiteral("Films|@| |@||@|V")});
-        writeLines(folder() + QStringLiteral("/OrganizerD.Ini"),
-                   {QStringLiteral("Films|@|a.avi|@|/v/a.avi|@||@|V")});
+        writeStoreFile(folder() + QStringLiteral("/Organizer.Ini"),
+                       {QStringLiteral("Films|@| |@||@|V")});
+        writeStoreFile(folder() + QStringLiteral("/OrganizerD.Ini"),
+                       {QStringLiteral("Films|@|a.avi|@|/v/a.avi|@||@|V")});
         auto panel = showPanel(TPanelKind::PlayLists, *mHost);
         {
             MessageBoxRecorder boxes(QMessageBox::Yes);

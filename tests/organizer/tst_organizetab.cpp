@@ -34,39 +34,6 @@
 namespace
 {
 
-// Answers the file dialogs and keeps what the window asked and showed.
-class ScriptedDialogs : public TUserDialogs
-{
-public:
-    QString openAnswer;
-    QString saveAnswer;
-    QStringList titles;
-    QStringList startPlaces;
-    QStringList filters;
-    QString suffix;
-    QStringList shown;
-
-    QString openFileName(QWidget*, const QString& title, const QString& folder, const QString&,
-                         const QStringList& nameFilters) override
-    {
-        titles << title;
-        startPlaces << folder;
-        filters = nameFilters;
-        return openAnswer;
-    }
-    QString saveFileName(QWidget*, const QString& title, const QString& fileName,
-                         const QStringList& nameFilters, const QString& defaultSuffix) override
-    {
-        titles << title;
-        startPlaces << fileName;
-        filters = nameFilters;
-        suffix = defaultSuffix;
-        return saveAnswer;
-    }
-    bool askYesNo(QWidget*, const QString&) override { return false; }
-    void showInformation(QWidget*, const QString& text) override { shown << text; }
-};
-
 // A child window that asks for an organizer save as it closes, as the panels do, behind a slow
 // piece of work already on the organizer thread.
 class SavingChild : public QWidget
