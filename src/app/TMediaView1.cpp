@@ -88,7 +88,12 @@ TMediaView1::TMediaView1(TGlobals& globals, TProgramLocations locations, QString
     mChildStyle->setParent(this);
 }
 
-TMediaView1::~TMediaView1() = default;
+TMediaView1::~TMediaView1()
+{
+    // The child window area reports activation changes while the frame's destructor hides it,
+    // after this part of the window is gone.
+    disconnect(mMdiArea, nullptr, this, nullptr);
+}
 
 void TMediaView1::buildMenus()
 {
