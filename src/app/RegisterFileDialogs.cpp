@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace
 {
@@ -25,10 +26,20 @@ QString activeChildCaption(const TMediaView1& main)
 class TEditCommandsSwitch : public QObject
 {
 public:
+    static constexpr const char* kName = "EditCommandsSwitch";
+
     TEditCommandsSwitch(TCommandActions& commands, QWidget* watched)
-        : QObject(watched), mCommands(commands)
+        : QObject(watched), mCommands(&commands)
     {
+        setObjectName(QLatin1String(kName));
         watched->installEventFilter(this);
+    }
+
+    // Watches `window` unless it is watched already.
+    static void watch(TCommandActions& commands, QWidget* window)
+    {
+        if (!window->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+            new TEditCommandsSwitch(commands, window);
     }
 
 protected:
@@ -51,13 +62,16 @@ protected:
 private:
     void setEnabled(bool enabled)
     {
+        // The dialog goes after the main window's commands when the program closes.
+        if (!mCommands)
+            return;
         for (const Command command : {Command::Cut, Command::Copy, Command::Paste}) {
-            if (QAction* action = mCommands.menuAction(command))
-                action->setEnabled(enabled && mCommands.hasHandler(command));
+            if (QAction* action = mCommands->menuAction(command))
+                action->setEnabled(enabled && mCommands->hasHandler(command));
         }
     }
 
-    TCommandActions& mCommands;
+    QPointer<TCommandActions> mCommands;
 };
 
 } // namespace
@@ -76,8 +90,7 @@ void registerFileDialogs(TMediaView1& mainWindow, TFeatureModules& modules)
         auto* dialog = dynamic_cast<TPrintDialog*>(window);
         if (!dialog)
             return;
-        if (!window->findChild<TEditCommandsSwitch*>(QString(), Qt::FindDirectChildrenOnly))
-            new TEditCommandsSwitch(main->commands(), window);
+        TEditCommandsSwitch::watch(main->commands(), window);
         dialog->showFile(main->globals().PrintFile);
     });
     main->fileCommands().setPropertiesViewer(

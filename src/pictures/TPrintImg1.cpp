@@ -184,6 +184,7 @@ void TPrintImg1::buildControls()
     layout->addLayout(okRow);
 
     buildPopupMenu();
+    applyModel();
 }
 
 void TPrintImg1::buildModel()
@@ -216,8 +217,6 @@ void TPrintImg1::buildModel()
         palette.setColor(QPalette::WindowText, Qt::black);
         label->setPalette(palette);
     }
-    mModel = initialPrintModel(QSize());
-    applyModel();
 }
 
 void TPrintImg1::buildPopupMenu()
