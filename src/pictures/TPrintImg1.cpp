@@ -11,6 +11,7 @@
 
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFrame>
 #include <QFutureWatcher>
 #include <QGroupBox>
@@ -51,6 +52,13 @@ constexpr int kTitleLabelHeight = 34;
 constexpr int kDescriptionLabelHeight = 61;
 // The shown copy of the picture needs no more pixels than the largest box the model can hold.
 constexpr int kShownSide = 600;
+
+// The point size a widget's font is drawn at, also for a font set in pixels.
+qreal pointSizeOf(const QWidget* widget)
+{
+    const qreal size = widget->font().pointSizeF();
+    return size > 0 ? size : QFontInfo(widget->font()).pointSizeF();
+}
 
 // Cut, Copy and Paste of the pop-up menu, on a line edit or a memo.
 template <typename Edit> void onField(QWidget* field, Edit edit)
@@ -440,7 +448,7 @@ void TPrintImg1::chooseFont(bool title)
     field->setFont(font);
     (title ? mTitleFieldFont : mDescriptionFieldFont) = font;
     QFont labelFont = font;
-    labelFont.setPointSizeF(label->font().pointSizeF());
+    labelFont.setPointSizeF(pointSizeOf(label));
     label->setFont(labelFont);
 }
 
@@ -480,11 +488,11 @@ TPrintPageSpec TPrintImg1::pageSpec(const QDateTime& when) const
     TPrintTexts& texts = spec.texts;
     texts.title = mLabel1->text();
     texts.titleFont = mLabel1->font();
-    texts.titleFont.setPointSizeF(mText1->font().pointSizeF());
+    texts.titleFont.setPointSizeF(pointSizeOf(mText1));
     texts.titleColor = mTitleColor;
     texts.description = descriptionLabelText(mMemo1->toPlainText().split(QLatin1Char('\n')));
     texts.descriptionFont = mLabel2->font();
-    texts.descriptionFont.setPointSizeF(mMemo1->font().pointSizeF());
+    texts.descriptionFont.setPointSizeF(pointSizeOf(mMemo1));
     texts.descriptionColor = mDescriptionColor;
     spec.when = when;
     spec.locale = QLocale::system();

@@ -187,11 +187,16 @@ class TstPrintDialog : public QObject
         QTest::keyClicks(QApplication::focusWidget(), text);
     }
 
-    // Clicks OK and waits for the print job; the error it ended with.
-    QString clickOk()
+    // Clicks OK and waits for the print job; the error it ended with. `busyMeanwhile`: whether
+    // the dialog showed the busy cursor, with OK disabled, while the job ran.
+    QString clickOk(bool* busyMeanwhile = nullptr)
     {
         QSignalSpy finished(mDialog.get(), &TPrintImg1::printFinished);
-        QTest::mouseClick(child<QPushButton>("OKBtn1"), Qt::LeftButton);
+        auto* ok = child<QPushButton>("OKBtn1");
+        QTest::mouseClick(ok, Qt::LeftButton);
+        if (busyMeanwhile)
+            *busyMeanwhile =
+                mDialog->busy() && mDialog->cursor().shape() == Qt::BusyCursor && !ok->isEnabled();
         if (finished.isEmpty() && !finished.wait(20000))
             return QStringLiteral("the print job did not end");
         return finished.first().first().toString();
@@ -418,8 +423,14 @@ private slots:
         const int descriptionTop = child<QLabel>("Label2")->geometry().top();
 
         const QDateTime before = QDateTime::currentDateTime();
-        QCOMPARE(clickOk(), QString());
+        bool busyMeanwhile = false;
+        QCOMPARE(clickOk(&busyMeanwhile), QString());
         const QDateTime after = QDateTime::currentDateTime();
+        // Printed in the background; the dialog is ready for the next print at once after.
+        QVERIFY(busyMeanwhile);
+        QVERIFY(!mDialog->busy());
+        QVERIFY(child<QPushButton>("OKBtn1")->isEnabled());
+        QCOMPARE(mDialog->cursor().shape(), Qt::ArrowCursor);
         // The dialog stays open for the next print.
         QVERIFY(mDialog->isVisible());
 
