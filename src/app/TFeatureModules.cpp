@@ -153,6 +153,11 @@ QWidget* TFeatureModules::mainWindow()
     return &mMain;
 }
 
+QPrinter& TFeatureModules::printer()
+{
+    return mMain.printer();
+}
+
 void TFeatureModules::addChildWindowKind(ChildKind kind, WindowFactory factory)
 {
     mFactories[static_cast<std::size_t>(kind)] = std::move(factory);

@@ -43,6 +43,7 @@ public:
     // TFeatureHost
     TChildWindowHost& childWindowHost() override;
     QWidget* mainWindow() override;
+    QPrinter& printer() override;
     void addChildWindowKind(ChildKind kind, WindowFactory factory) override;
     void addDialog(DialogId id, DialogFactory factory) override;
     void setHelpBrowser(std::function<void()> opener,

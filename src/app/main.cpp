@@ -2,6 +2,7 @@
 #include "app/ProgramLocations.h"
 #include "app/RegisterChildWindows.h"
 #include "app/RegisterDialogs.h"
+#include "app/RegisterFileDialogs.h"
 #include "app/TDialogRegistry.h"
 #include "app/TFeatureModules.h"
 #include "app/TLoadForm1.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
 
     TFeatureModules modules(mainWindow, libraryFolder());
     registerChildWindows(mainWindow, modules);
+    registerFileDialogs(mainWindow, modules);
     registerDialogs(mainWindow.dialogs(), mainWindow);
     mainWindow.dialogs().createAll(&mainWindow);
 

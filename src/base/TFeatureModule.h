@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QPrinter;
 class QWidget;
 class TChildWindowHost;
 
@@ -24,6 +25,9 @@ public:
     virtual TChildWindowHost& childWindowHost() = 0;
     // The main window, parent of the module's top-level windows.
     virtual QWidget* mainWindow() = 0;
+    // The printer the print commands use, as File, Setup Printer leaves it (made when first
+    // asked for: finding the printers takes a while).
+    virtual QPrinter& printer() = 0;
     // How windows of the kind are made from now on.
     virtual void addChildWindowKind(ChildKind kind, WindowFactory factory) = 0;
     // Makes the dialog at once, hidden, owned by the main window (see DialogId).

@@ -85,3 +85,20 @@ void TFileCommands::RenameFile(const QString& listFolder)
     if (!moveFileReplacing(old, target, &error))
         mDialogs.showInformation(mParent, QStringLiteral("Error Copying File - File not Copied."));
 }
+
+void TFileCommands::ShowFileProperties(const QString& activeWindowCaption)
+{
+    if (!activeWindowCaption.isEmpty())
+        mGlobals.CurrentFile = activeWindowCaption;
+    const QString file = mGlobals.CurrentFile;
+    const QString ext = fileExtension(file).toUpper();
+    if (file.isEmpty() || ext.trimmed().isEmpty())
+        return;
+    mGlobals.CdAudioActive = false;
+    mKinds.ClassifyFileName(ext);
+    const TPropertiesKind kind = mKinds.IsPicture ? TPropertiesKind::Picture
+                                 : mKinds.IsText  ? TPropertiesKind::TextOrDocument
+                                                  : TPropertiesKind::Other;
+    if (mPropertiesViewer)
+        mPropertiesViewer(file, kind);
+}

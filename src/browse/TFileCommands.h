@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/TFileDialogs.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,8 +11,8 @@ class TFileKinds;
 class TUserDialogs;
 struct TGlobals;
 
-// The File menu's Save File As and Rename File. Interface thread; the dialogs they show are the
-// only waiting they do.
+// The File menu's Save File As, Rename File and File Properties. Interface thread; the dialogs
+// they show are the only waiting they do.
 class TFileCommands
 {
 public:
@@ -24,6 +26,14 @@ public:
     // Moves a chosen file to another name or folder; listFolder is where the choice starts.
     void RenameFile(const QString& listFolder);
 
+    // Shows the properties of the active child window's file (its caption), or of CurrentFile
+    // when no child window is open (an empty caption), which the caption then becomes. Nothing
+    // is shown for an empty name or one without extension; otherwise the viewer gets the file
+    // and the kind its extension classifies it as.
+    using PropertiesViewer = std::function<void(const QString& file, TPropertiesKind kind)>;
+    void ShowFileProperties(const QString& activeWindowCaption);
+    void setPropertiesViewer(PropertiesViewer viewer) { mPropertiesViewer = std::move(viewer); }
+
 private:
     bool confirmReplace(const QString& target) const;
 
@@ -32,4 +42,5 @@ private:
     TUserDialogs& mDialogs;
     QWidget* mParent;
     std::function<void()> mPictureSaveAs;
+    PropertiesViewer mPropertiesViewer;
 };

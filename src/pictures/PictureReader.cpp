@@ -118,20 +118,9 @@ TPictureReadResult readContained(const TPictureKind& kind, const QByteArray& byt
     return result;
 }
 
-TPictureReadResult decodeDevice(QIODevice& device, const QString& suffix,
-                                const TPictureReadLimits& limits, bool nested)
+TPictureReadResult decodeKind(QIODevice& device, const TPictureKind& kind,
+                              const TPictureReadLimits& limits)
 {
-    const QByteArray head = device.peek(kPictureSignatureBytes);
-    if (head.isEmpty())
-        return failure(QStringLiteral("The file is empty"));
-    const TPictureKind kind = pictureKindOf(head, suffix);
-    if (!kind.isKnown()) {
-        const QString reason = unreadablePictureReason(head);
-        return failure(reason.isEmpty() ? QStringLiteral("Not a picture of a known kind") : reason);
-    }
-    if (nested && kind.container != TPictureContainer::None)
-        return failure(QStringLiteral("A picture inside a picture inside a picture"));
-
     TPictureReadResult result;
     if (!kind.qtFormat.isEmpty()) {
         result = qtDecode(device, kind.qtFormat, limits);
@@ -160,6 +149,26 @@ TPictureReadResult decodeDevice(QIODevice& device, const QString& suffix,
     result = TPictureReadResult();
     result.image = image;
     result.decodedBy = QStringLiteral("picture library ") + QString::fromLatin1(kind.magickCoder);
+    return result;
+}
+
+TPictureReadResult decodeDevice(QIODevice& device, const QString& suffix,
+                                const TPictureReadLimits& limits, bool nested)
+{
+    const QByteArray head = device.peek(kPictureSignatureBytes);
+    if (head.isEmpty())
+        return failure(QStringLiteral("The file is empty"));
+    const TPictureKind kind = pictureKindOf(head, suffix);
+    if (!kind.isKnown()) {
+        const QString reason = unreadablePictureReason(head);
+        return failure(reason.isEmpty() ? QStringLiteral("Not a picture of a known kind") : reason);
+    }
+    if (nested && kind.container != TPictureContainer::None)
+        return failure(QStringLiteral("A picture inside a picture inside a picture"));
+    TPictureReadResult result = decodeKind(device, kind, limits);
+    // A picture inside another (an EPS preview) counts as the outer file's format.
+    if (result.ok())
+        result.format = kind.name;
     return result;
 }
 

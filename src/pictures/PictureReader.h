@@ -26,6 +26,7 @@ struct TPictureReadResult {
     QString error;     // why it could not be read; empty on success
     QString note;      // something worth knowing about a picture that was read (an EPS preview)
     QString decodedBy; // which decoder read it ("Qt tga", "picture library PCX", ...)
+    QString format;    // the file's picture format by its content ("JPEG", "PCX", "EPS", ...)
 
     bool ok() const { return !image.isNull(); }
 };

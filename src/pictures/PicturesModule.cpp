@@ -1,10 +1,13 @@
 // The picture feature as a module the program loads when the first picture opens: the picture
-// window, the adjustment prompt and the resize dialog, and the picture decoders behind them.
+// window, the adjustment prompt, the resize dialog, the print dialog and the file properties
+// window, and the picture decoders behind them.
 #include "base/TChildWindowHost.h"
 #include "base/TFeatureModule.h"
 #include "pictures/PictureReader.h"
 #include "pictures/TChildWin2.h"
 #include "pictures/TImagPrmpt1.h"
+#include "pictures/TPrintImg1.h"
+#include "pictures/TProperties1.h"
 #include "pictures/TReSize1.h"
 
 #include <QObject>
@@ -32,6 +35,14 @@ public:
         host.addDialog(DialogId::Resize, [windows, showHelpPage](QWidget* parent) {
             return new TReSize1(windows->globals(), showHelpPage, parent);
         });
+        // The host outlives the dialogs' use of it: they print only while the program runs.
+        TFeatureHost* features = &host;
+        host.addDialog(DialogId::Print, [windows, features](QWidget* parent) {
+            return new TPrintImg1(
+                *windows, [features] { return &features->printer(); }, parent);
+        });
+        host.addDialog(DialogId::FileProperties,
+                       [windows](QWidget* parent) { return new TProperties1(*windows, parent); });
     }
 };
 

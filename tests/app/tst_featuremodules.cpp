@@ -1,6 +1,8 @@
 // The picture and document features load as modules when their first window opens, not before:
 // the program starts without their engines.
 #include "app/RegisterChildWindows.h"
+#include "app/RegisterFileDialogs.h"
+#include "app/TCommandActions.h"
 #include "app/TFeatureModules.h"
 #include "app/TMediaView1.h"
 #include "base/LibraryFolder.h"
@@ -8,12 +10,16 @@
 
 #include "common/MessageBoxAnswer.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -53,9 +59,12 @@ class TstFeatureModules : public QObject
             *mGlobals, TProgramLocations{mDir.path(), mDir.path()}, QStringList());
         mModules = std::make_unique<TFeatureModules>(*mWindow, moduleFolder);
         registerChildWindows(*mWindow, *mModules);
+        registerFileDialogs(*mWindow, *mModules);
         mWindow->show();
         return *mWindow;
     }
+
+    QString redPicture() const { return mDir.filePath(QStringLiteral("red.png")); }
 
 private slots:
     void initTestCase()
@@ -112,6 +121,68 @@ private slots:
         // Asked once: the next picture opens nothing without asking again.
         window.OpenFile(mDir.filePath(QStringLiteral("red.png")));
         QVERIFY(window.mdiArea()->subWindowList().isEmpty());
+    }
+
+    void printLoadsThePictureModuleAndShowsItsDialog()
+    {
+        TMediaView1& window = showWindow(libraryFolder());
+        QVERIFY(window.commands().menuAction(Command::PrintFiles)->isEnabled());
+        QVERIFY(window.commands().toolAction(Command::PrintFiles)->isEnabled());
+        QVERIFY(!mModules->isLoaded(Feature::Pictures));
+        // With no window open, the file handed to the dialog stays (an album entry set it).
+        mGlobals->PrintFile = redPicture();
+        window.commands().run(Command::PrintFiles);
+        QVERIFY(mModules->isLoaded(Feature::Pictures));
+        QWidget* dialog = window.dialogs().dialog(DialogId::Print);
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(mGlobals->PrintFile, redPicture());
+
+        // The dialog's own Copy, Cut and Paste stand in for the main window's while it is active.
+        QAction* copy = window.commands().menuAction(Command::Copy);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QVERIFY(!copy->isEnabled());
+        QVERIFY(!window.commands().menuAction(Command::Paste)->isEnabled());
+        window.activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == &window);
+        QVERIFY(copy->isEnabled());
+        QVERIFY(window.commands().menuAction(Command::Cut)->isEnabled());
+        dialog->close();
+    }
+
+    void printTakesTheActiveWindowsFile()
+    {
+        TMediaView1& window = showWindow(libraryFolder());
+        window.OpenFile(redPicture());
+        QCOMPARE(windowClass(window), "TChildWin2");
+        mGlobals->PrintFile = mDir.filePath(QStringLiteral("notes.txt"));
+        window.commands().run(Command::PrintFiles);
+        QCOMPARE(mGlobals->PrintFile, redPicture());
+        QVERIFY(window.dialogs().dialog(DialogId::Print)->isVisible());
+        window.dialogs().dialog(DialogId::Print)->close();
+    }
+
+    void filePropertiesShowsTheActiveWindowsFile()
+    {
+        TMediaView1& window = showWindow(libraryFolder());
+        QVERIFY(window.commands().menuAction(Command::FileProperties)->isEnabled());
+        window.OpenFile(redPicture());
+        mGlobals->CurrentFile = mDir.filePath(QStringLiteral("notes.txt"));
+        QString shownPath;
+        QString shownClass;
+        QTimer::singleShot(0, &window, [&shownPath, &shownClass] {
+            QWidget* modal = nullptr;
+            if (!QTest::qWaitFor([&modal] { return (modal = QApplication::activeModalWidget()); },
+                                 10000))
+                return;
+            shownClass = QLatin1String(modal->metaObject()->className());
+            shownPath = modal->findChild<QLabel*>(QStringLiteral("Label19"))->text();
+            modal->close();
+        });
+        window.commands().run(Command::FileProperties);
+        QCOMPARE(shownClass, QStringLiteral("TProperties1"));
+        QCOMPARE(shownPath, redPicture());
+        QCOMPARE(mGlobals->CurrentFile, redPicture());
     }
 };
 

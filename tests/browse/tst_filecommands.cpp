@@ -169,6 +169,68 @@ private slots:
         QCOMPARE(mDialogs.shown, QStringList({"Error Copying File - File not Copied."}));
         QCOMPARE(readFile(path("x.txt")), QByteArray("x"));
     }
+
+    void propertiesOfTheActiveWindowOrCurrentFile_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("currentFile");
+        QTest::addColumn<QString>("shown"); // empty: nothing is shown
+        QTest::addColumn<int>("kind");
+        const int picture = int(TPropertiesKind::Picture);
+        const int text = int(TPropertiesKind::TextOrDocument);
+        const int other = int(TPropertiesKind::Other);
+        QTest::newRow("the active window's picture") << "/photos/beach.JPG"
+                                                     << "/notes/old.txt"
+                                                     << "/photos/beach.JPG" << picture;
+        QTest::newRow("no window: the file last selected") << ""
+                                                           << "/notes/old.txt"
+                                                           << "/notes/old.txt" << text;
+        QTest::newRow("web document") << "/site/index.htm"
+                                      << ""
+                                      << "/site/index.htm" << text;
+        QTest::newRow("video") << "/films/clip.avi"
+                               << ""
+                               << "/films/clip.avi" << other;
+        QTest::newRow("sound") << ""
+                               << "/sounds/ring.wav"
+                               << "/sounds/ring.wav" << other;
+        QTest::newRow("an unknown extension") << ""
+                                              << "/data/table.xyz"
+                                              << "/data/table.xyz" << other;
+        // Kinds are decided by the upper-cased extension.
+        QTest::newRow("lower case picture") << "/photos/sun.png"
+                                            << ""
+                                            << "/photos/sun.png" << picture;
+        QTest::newRow("no extension: nothing") << "/docs/README"
+                                               << ""
+                                               << "" << 0;
+        QTest::newRow("a dot in a folder only: nothing") << ""
+                                                         << "/a.b/README"
+                                                         << "" << 0;
+        QTest::newRow("no window and no file: nothing") << ""
+                                                        << ""
+                                                        << "" << 0;
+    }
+    void propertiesOfTheActiveWindowOrCurrentFile()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, currentFile);
+        QFETCH(QString, shown);
+        QFETCH(int, kind);
+        mGlobals.CurrentFile = currentFile;
+        QStringList viewed;
+        QList<int> kinds;
+        TFileCommands commands(mGlobals, mKinds, mDialogs, nullptr);
+        commands.setPropertiesViewer([&](const QString& file, TPropertiesKind shownKind) {
+            viewed << file;
+            kinds << int(shownKind);
+        });
+        commands.ShowFileProperties(caption);
+        // An open window's file becomes the current file, whatever is shown.
+        QCOMPARE(mGlobals.CurrentFile, caption.isEmpty() ? currentFile : caption);
+        QCOMPARE(viewed, shown.isEmpty() ? QStringList() : QStringList{shown});
+        QCOMPARE(kinds, shown.isEmpty() ? QList<int>() : QList<int>{kind});
+    }
 };
 
 QTEST_MAIN(TstFileCommands)
