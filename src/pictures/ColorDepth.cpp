@@ -31,83 +31,86 @@ struct Cell {
     qint64 blue = 0;
 };
 
-// A box of the colour space: the occupied cells it holds.
+// A box of the colour space: the occupied cells it holds, and how it would be split.
 struct Box {
     std::vector<int> cells;
     qint64 count = 0;
+    int channel = 0;    // its widest channel
+    double score = 0.0; // the width of that channel times the pixels: 0 when it cannot split
 
-    int widestChannel(int* range) const
+    void measure()
     {
-        int best = 0;
-        *range = -1;
-        for (int channel = 0; channel < 3; ++channel) {
-            const auto [low, high] =
-                std::minmax_element(cells.begin(), cells.end(), [channel](int a, int b) {
-                    return channelOf(a, channel) < channelOf(b, channel);
-                });
-            const int width = channelOf(*high, channel) - channelOf(*low, channel);
-            if (width > *range) {
-                *range = width;
-                best = channel;
+        score = 0.0;
+        if (cells.size() < 2)
+            return;
+        std::array<int, 3> low{255, 255, 255};
+        std::array<int, 3> high{0, 0, 0};
+        for (const int cell : cells) {
+            for (int c = 0; c < 3; ++c) {
+                low[c] = std::min(low[c], channelOf(cell, c));
+                high[c] = std::max(high[c], channelOf(cell, c));
             }
         }
-        return best;
+        int range = 0;
+        for (int c = 0; c < 3; ++c) {
+            if (high[c] - low[c] > range) {
+                range = high[c] - low[c];
+                channel = c;
+            }
+        }
+        score = double(range) * double(count);
     }
 };
 
 // Splits the box with the widest colour range (weighted by its pixels) at the median of its
 // widest channel, until there are `colours` boxes or none can be split.
-std::vector<Box> medianCut(const std::vector<Cell>& histogram, int colours)
+std::vector<Box> medianCut(const std::vector<Cell>& histogram, std::vector<int> occupied,
+                           int colours)
 {
-    Box all;
-    for (int cell = 0; cell < kCells; ++cell) {
-        if (histogram[cell].count > 0) {
-            all.cells.push_back(cell);
-            all.count += histogram[cell].count;
-        }
-    }
     std::vector<Box> boxes;
-    if (all.cells.empty())
+    if (occupied.empty())
         return boxes;
+    Box all;
+    all.cells = std::move(occupied);
+    for (const int cell : all.cells)
+        all.count += histogram[cell].count;
+    all.measure();
     boxes.push_back(std::move(all));
     while (int(boxes.size()) < colours) {
-        int chosen = -1;
-        int channel = 0;
-        double bestScore = 0;
-        for (int i = 0; i < int(boxes.size()); ++i) {
-            if (boxes[i].cells.size() < 2)
-                continue;
-            int range = 0;
-            const int widest = boxes[i].widestChannel(&range);
-            const double score = double(range) * double(boxes[i].count);
-            if (range > 0 && score > bestScore) {
-                bestScore = score;
-                chosen = i;
-                channel = widest;
-            }
-        }
-        if (chosen < 0)
+        const auto chosen =
+            std::max_element(boxes.begin(), boxes.end(),
+                             [](const Box& a, const Box& b) { return a.score < b.score; });
+        if (chosen->score <= 0.0)
             break;
-        Box& box = boxes[chosen];
-        std::sort(box.cells.begin(), box.cells.end(), [channel](int a, int b) {
-            return channelOf(a, channel) < channelOf(b, channel);
-        });
-        // The first cell at which half of the box's pixels lie before it, leaving both halves
-        // at least one cell.
+        Box& box = *chosen;
+        const int channel = box.channel;
+        // The pixels at each level of the channel; the box is cut after the level at which half
+        // of them are reached, short of its highest level so that neither half is empty.
+        std::array<qint64, 1 << kCellBits> levels{};
+        int highest = 0;
+        for (const int cell : box.cells) {
+            const int level = channelOf(cell, channel);
+            levels[level] += histogram[cell].count;
+            highest = std::max(highest, level);
+        }
+        int cut = 0;
         qint64 seen = 0;
-        std::size_t split = 1;
-        for (std::size_t i = 0; i + 1 < box.cells.size(); ++i) {
-            seen += histogram[box.cells[i]].count;
-            split = i + 1;
+        for (; cut < highest - 1; ++cut) {
+            seen += levels[cut];
             if (seen * 2 >= box.count)
                 break;
         }
+        const auto upperStart =
+            std::partition(box.cells.begin(), box.cells.end(),
+                           [channel, cut](int cell) { return channelOf(cell, channel) <= cut; });
         Box upper;
-        upper.cells.assign(box.cells.begin() + std::ptrdiff_t(split), box.cells.end());
-        box.cells.resize(split);
+        upper.cells.assign(upperStart, box.cells.end());
+        box.cells.erase(upperStart, box.cells.end());
         for (const int cell : upper.cells)
             upper.count += histogram[cell].count;
         box.count -= upper.count;
+        box.measure();
+        upper.measure();
         boxes.push_back(std::move(upper));
     }
     return boxes;
@@ -117,7 +120,11 @@ QImage paletted(const QImage& image, int bits)
 {
     const QImage source = image.convertToFormat(QImage::Format_ARGB32);
     const bool transparency = image.hasAlphaChannel();
-    std::vector<Cell> histogram(kCells);
+    // Kept per thread between calls: only the cells a picture uses are touched, and emptied
+    // again at the end.
+    thread_local std::vector<Cell> histogram(kCells);
+    thread_local std::vector<uchar> lookup(kCells);
+    std::vector<int> occupied;
     bool anyClear = false;
     for (int y = 0; y < source.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
@@ -126,18 +133,19 @@ QImage paletted(const QImage& image, int bits)
                 anyClear = true;
                 continue;
             }
-            Cell& cell = histogram[cellOf(row[x])];
-            ++cell.count;
+            const int index = cellOf(row[x]);
+            Cell& cell = histogram[index];
+            if (cell.count++ == 0)
+                occupied.push_back(index);
             cell.red += qRed(row[x]);
             cell.green += qGreen(row[x]);
             cell.blue += qBlue(row[x]);
         }
     }
     const int colours = (1 << bits) - (anyClear ? 1 : 0);
-    const std::vector<Box> boxes = medianCut(histogram, std::max(1, colours));
+    const std::vector<Box> boxes = medianCut(histogram, occupied, std::max(1, colours));
 
     QList<QRgb> table;
-    std::vector<uchar> lookup(kCells, 0);
     for (const Box& box : boxes) {
         Cell sum;
         for (const int cell : box.cells) {
@@ -150,6 +158,8 @@ QImage paletted(const QImage& image, int bits)
         table << qRgb(int(sum.red / sum.count), int(sum.green / sum.count),
                       int(sum.blue / sum.count));
     }
+    for (const int cell : occupied)
+        histogram[cell] = Cell();
     const int clearIndex = int(table.size());
     if (anyClear)
         table << qRgba(0, 0, 0, 0);

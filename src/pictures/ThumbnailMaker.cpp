@@ -32,13 +32,11 @@ TThumbnail shown(const QImage& picture, const TThumbnailOrder& order, bool fromC
     if (order.box.isValid() &&
         (image.width() > order.box.width() || image.height() > order.box.height()))
         image = image.scaled(order.box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const QImage reduced = reduceColorDepth(image, order.colorBits);
     TThumbnail thumbnail;
-    // Full-colour thumbnails are painted fastest premultiplied; reduced ones keep their format,
-    // which takes less memory.
-    thumbnail.image = reduced.format() == image.format()
-                          ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                          : reduced;
+    // Whatever its colour depth, a thumbnail is kept in the format painted fastest: the sheet
+    // paints it again whenever a place near it changes.
+    thumbnail.image = reduceColorDepth(image, order.colorBits)
+                          .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     thumbnail.fromCache = fromCache;
     return thumbnail;
 }
@@ -76,7 +74,11 @@ TThumbnail makeThumbnail(const TThumbnailOrder& order,
             order.cache.storeFailure(key);
         return failed(read.error);
     }
+    // Stored with 8 bits a channel, whatever the picture had: the thumbnail of a 16-bit PNG
+    // would take twice the room and time.
+    const QImage picture = read.image.convertToFormat(
+        read.image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (cached)
-        order.cache.store(read.image, key, order.cacheSize, read.sourceSize);
-    return shown(read.image, order, false);
+        order.cache.store(picture, key, order.cacheSize, read.sourceSize);
+    return shown(picture, order, false);
 }

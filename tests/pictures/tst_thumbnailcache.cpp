@@ -336,6 +336,16 @@ private slots:
         QVERIFY(makeThumbnail(order(path), nullptr).ok());
     }
 
+    void sixteenBitPicturesGetEightBitThumbnails()
+    {
+        const QString path = mPictures->filePath(QStringLiteral("deep.png"));
+        QVERIFY(photo(300, 200).convertToFormat(QImage::Format_RGBX64).save(path, "png"));
+        QCOMPARE(QImageReader(path).imageFormat(), QImage::Format_RGBX64);
+        QVERIFY(makeThumbnail(order(path), nullptr).ok());
+        const QString stored = cache().thumbnailPath(thumbnailUri(path), ThumbnailSize::Normal);
+        QCOMPARE(QImageReader(stored).imageFormat(), QImage::Format_RGB32);
+    }
+
     void theCachesOwnFilesGetNoThumbnails()
     {
         QVERIFY(QDir().mkpath(cacheRoot() + "/normal"));
