@@ -417,11 +417,12 @@ int main(int argc, char** argv)
         const double vipsMs = median(vipsTimes);
         out << "  vipsthumbnail (2 processes)    " << vipsMs << " ms  " << rate(n, vipsMs)
             << " files/s\n";
-        out << "  sheet ahead of vipsthumbnail:  " << vipsMs / coldMs << "x\n";
+        out << "  sheet ahead of vipsthumbnail:  " << QString::number(vipsMs / coldMs, 'f', 2)
+            << "x\n";
     }
     out << "  sheet, cold cache              " << coldMs << " ms  " << rate(n, coldMs)
-        << " files/s  (" << coldMs / plainMs * 100 << " % of the plain loop's time, rate "
-        << plainMs / coldMs << "x the plain loop's)\n";
+        << " files/s  (rate " << QString::number(plainMs / coldMs, 'f', 2)
+        << "x the plain loop's)\n";
     const auto worst = [](const std::vector<double>& values) {
         return *std::max_element(values.begin(), values.end());
     };

@@ -128,22 +128,19 @@ void TChildWin5::applyColors()
 {
     const TGlobals& g = mHost.globals();
     const TColorRule rule(g);
+    // Text, selection and bold from the thumbnail settings; the sheet itself lies on the picture
+    // background, and the thumbnail background goes to the places on it.
     rule.applyThumbView(mView);
     rule.applyBold(mView);
-    // The sheet lies on the picture background; the colours of the thumbnail settings go to the
-    // places on it.
     const QColor back = rule.color(g.PictureBackColor);
-    for (QWidget* widget : {static_cast<QWidget*>(this), mView->viewport()}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(this), static_cast<QWidget*>(mView), mView->viewport()}) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::Window, back);
         palette.setColor(QPalette::Base, back);
-        palette.setColor(QPalette::WindowText, rule.color(g.ThumbTextColor));
         widget->setPalette(palette);
-        widget->setAutoFillBackground(true);
     }
-    QPalette palette = mView->palette();
-    palette.setColor(QPalette::Base, back);
-    mView->setPalette(palette);
+    setAutoFillBackground(true);
 
     TThumbnailLook look = mDelegate->look();
     look.background = rule.color(g.ThumbBackColor);

@@ -308,6 +308,9 @@ private slots:
         QCOMPARE(window->windowTitle(), mFolder->path());
         QCOMPARE(window->view()->objectName(), QStringLiteral("ImageEnMView1"));
         QCOMPARE(window->view()->toolTip(), QStringLiteral("Double Click Picture to Select"));
+        // PictureBackColor 0x404040 behind the places, which take the thumbnail colours.
+        QCOMPARE(window->view()->viewport()->palette().color(QPalette::Base), QColor(64, 64, 64));
+        QCOMPARE(window->view()->palette().color(QPalette::Highlight), QColor(0, 0, 255));
 
         mHost->g.TipTopic = 80;
         window->activated();
