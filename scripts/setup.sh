@@ -16,6 +16,8 @@ VVI_PACKAGES=(
   xvfb xauth openbox xdotool x11-utils
   # The fuzz targets (scripts/fuzz.sh): clang with libFuzzer, and convert for the seed pictures.
   clang libclang-rt-14-dev imagemagick
+  # bench/thumbs compares the thumbnail sheet with vipsthumbnail.
+  libvips-tools
 )
 
 vvi_missing_packages() {

@@ -16,7 +16,8 @@ void registerChildWindows(TMediaView1& mainWindow, TFeatureModules& modules)
     TMediaView1* main = &mainWindow;
     TFeatureModules* features = &modules;
     TChildWindowFactories& factories = main->childWindowFactories();
-    for (const ChildKind kind : {ChildKind::Picture, ChildKind::Media, ChildKind::Document}) {
+    for (const ChildKind kind :
+         {ChildKind::Picture, ChildKind::Media, ChildKind::Document, ChildKind::Thumbnails}) {
         factories.add(kind, [features, kind](const TChildWindowRequest& request) {
             return features->createWindow(kind, request);
         });

@@ -109,7 +109,7 @@ QWidget* TFeatureModules::createWindow(ChildKind kind, const TChildWindowRequest
     if (!load(featureOf(kind)))
         return nullptr;
     // Video and web views draw through OpenGL.
-    if (kind != ChildKind::Picture)
+    if (kind == ChildKind::Media || kind == ChildKind::Document)
         ensureSharedOpenGLContexts();
     const WindowFactory& factory = mFactories[static_cast<std::size_t>(kind)];
     return factory ? factory(request) : nullptr;

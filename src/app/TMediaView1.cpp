@@ -58,6 +58,8 @@ constexpr int kDefaultTop = 10;
 constexpr int kDefaultHeight = 550;
 constexpr int kDefaultWidth = 800;
 constexpr int kLeftPaneWidth = 300;
+// The thumbnail window's tab icon in the main image list.
+constexpr int kThumbnailTabIcon = 47;
 
 } // namespace
 
@@ -227,6 +229,15 @@ void TMediaView1::bindWindowCommands()
             openWithStart(mGlobals.StartWebAddress, TChildWindowRequest::Start::HomePage);
         });
     }
+    if (mChildWindows.has(ChildKind::Thumbnails)) {
+        mCommands->setHandler(Command::ThumbNails, [this] {
+            // A typed mask is no row of the table: the sheet then takes every file.
+            const int row = mState.FilterIndex < 0 ? -1 : mLeftPane->filterBar()->shownRow();
+            mGlobals.ThumbMask = mFileKinds.filterMask(row);
+            mGlobals.ThumbFolder = mFolderPane->folder();
+            openThumbnailWindow(mGlobals.ThumbFolder, mGlobals.ThumbMask);
+        });
+    }
     for (const char* button : {"THomeBtn", "TSearchBtn"}) {
         if (auto* widget = mFavorites->findChild<QWidget*>(QLatin1String(button)))
             widget->setEnabled(documents);
@@ -239,6 +250,20 @@ void TMediaView1::openHomePage(bool search)
     openWithStart(QString::fromLatin1(kHomePageAddress),
                   search ? TChildWindowRequest::Start::SearchPage
                          : TChildWindowRequest::Start::HomePage);
+}
+
+void TMediaView1::openThumbnails(const QString& folder)
+{
+    openThumbnailWindow(folder, mFileKinds.filterMask(FilterRow::Pictures));
+}
+
+void TMediaView1::openThumbnailWindow(const QString& folder, const QString& masks)
+{
+    TChildWindowRequest request;
+    request.file = folder;
+    request.masks = masks;
+    if (QWidget* child = mChildWindows.create(ChildKind::Thumbnails, request))
+        addChildWindow(child, folder, TImageList::mainImage(kThumbnailTabIcon));
 }
 
 QString TMediaView1::activeChildCaption() const

@@ -70,6 +70,8 @@ public:
     void setStatusText(int panel, const QString& text) override;
     void showHelpPage(const QString& page) override { ShowHelpPage(page); }
     void openFile(const QString& pathOrAddress) override { OpenFile(pathOrAddress); }
+    // With the masks of the "All Picture Files" filter row.
+    void openThumbnails(const QString& folder) override;
     void showTips() override { ShowTips(); }
     void showAbout() override;
     void toggleHelpTopicFinder() override;
@@ -164,6 +166,8 @@ private:
     void openWithStart(const QString& pathOrAddress, TChildWindowRequest::Start start);
     void recordHistory(const QString& pathOrAddress, int icon);
     void openHomePage(bool search);
+    // A new thumbnail window for the folder and masks, with its tab.
+    void openThumbnailWindow(const QString& folder, const QString& masks);
     QString historyPath() const;
     QString dataFilePath(const char* name) const;
     void onLeftPageClicked(TLeftPane::Page page);

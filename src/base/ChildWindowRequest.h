@@ -11,8 +11,11 @@ struct TChildWindowRequest {
     // Where a document window starts: at `file`, or at the home or search page of the options.
     enum class Start { File, HomePage, SearchPage };
 
-    // The path or address shown; it is also the window's first caption.
+    // The path or address shown (for a thumbnail window, the folder); it is also the window's
+    // first caption.
     QString file;
+    // Thumbnail windows: the masks of the files shown, separated by ";".
+    QString masks{};
     // Document windows: show the file or address in the browser view (a web document).
     bool webDocument = false;
     // Media windows: play a CD track through the CD player.

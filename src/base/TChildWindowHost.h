@@ -29,6 +29,8 @@ public:
     virtual void toggleHelpTopicFinder() = 0;
     // Opens a file or address in a new window of its kind, as a double click in the file list.
     virtual void openFile(const QString& pathOrAddress) = 0;
+    // Opens a new thumbnail window showing the picture files of `folder`, with its tab.
+    virtual void openThumbnails(const QString& folder) = 0;
     // Shows the tips window at the topic in TipTopic.
     virtual void showTips() = 0;
     // Shows the about window.

@@ -5,10 +5,10 @@
 namespace
 {
 
-class TPicturePool : public QThreadPool
+class TNamedPool : public QThreadPool
 {
 public:
-    TPicturePool() { setObjectName(QStringLiteral("pictures")); }
+    explicit TNamedPool(const QString& name) { setObjectName(name); }
 };
 
 } // namespace
@@ -17,6 +17,12 @@ QThreadPool& picturePool()
 {
     // Destroyed at exit, after waiting for the jobs still running: they hold only their own
     // copies of what they work on.
-    static TPicturePool pool;
+    static TNamedPool pool(QStringLiteral("pictures"));
+    return pool;
+}
+
+QThreadPool& thumbnailPool()
+{
+    static TNamedPool pool(QStringLiteral("thumbnails"));
     return pool;
 }

@@ -7,3 +7,8 @@ class QThreadPool;
 // work and shows by its name ("pictures") in a debugger. Made on first use; safe to call from any
 // thread.
 QThreadPool& picturePool();
+
+// The thread pool that makes thumbnails for the thumbnail windows ("thumbnails"), one thread per
+// core, apart from the picture pool so that a window filling its sheet never holds up a picture
+// being opened. Made on first use; safe to call from any thread.
+QThreadPool& thumbnailPool();

@@ -39,6 +39,14 @@ QSize fittingSize(const QSize& size, qint64 maxPixels)
     return QSize(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale)));
 }
 
+// `size` scaled down to fit a square of `side`, at least one pixel on a side.
+QSize fittedSize(const QSize& size, int side)
+{
+    if (side <= 0 || (size.width() <= side && size.height() <= side))
+        return size;
+    return size.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
 TPictureReadResult qtDecode(QIODevice& device, const QByteArray& format,
                             const TPictureReadLimits& limits)
 {
@@ -50,13 +58,19 @@ TPictureReadResult qtDecode(QIODevice& device, const QByteArray& format,
     if (size.isValid()) {
         // Checked before decoding: only JPEG is scaled down while it decodes; the others would
         // decode the whole declared size first.
-        QSize decoded = size;
+        const bool scalesWhileDecoding =
+            format == "jpeg" && reader.supportsOption(QImageIOHandler::ScaledSize);
+        QSize target = size;
         if (qint64(size.width()) * size.height() > limits.maxPixels) {
-            if (format != "jpeg" || !reader.supportsOption(QImageIOHandler::ScaledSize))
+            if (!scalesWhileDecoding)
                 return tooLarge(size);
-            decoded = fittingSize(size, limits.maxPixels);
-            reader.setScaledSize(decoded);
+            target = fittingSize(size, limits.maxPixels);
         }
+        // The fitting square is the same whichever way the picture is turned upright afterwards.
+        target = fittedSize(target, limits.fitSide);
+        if (target != size)
+            reader.setScaledSize(target);
+        const QSize decoded = scalesWhileDecoding ? target : size;
         const int bytesPerPixel = std::max(
             kShownBytesPerPixel, QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() / 8);
         if (!fitsDecodeBudget(decoded.width(), decoded.height(), bytesPerPixel,
@@ -66,6 +80,9 @@ TPictureReadResult qtDecode(QIODevice& device, const QByteArray& format,
     TPictureReadResult result;
     if (reader.read(&result.image)) {
         result.decodedBy = QStringLiteral("Qt ") + QString::fromLatin1(format);
+        result.sourceSize = reader.transformation() & QImageIOHandler::TransformationRotate90
+                                ? size.transposed()
+                                : size;
     } else {
         result.image = QImage();
         result.error = reader.errorString();
@@ -147,7 +164,11 @@ TPictureReadResult decodeKind(QIODevice& device, const TPictureKind& kind,
         return failure(result.error.isEmpty() ? error
                                               : result.error + QStringLiteral("; ") + error);
     result = TPictureReadResult();
-    result.image = image;
+    result.sourceSize = image.size();
+    const QSize fitted = fittedSize(image.size(), limits.fitSide);
+    result.image = fitted == image.size()
+                       ? image
+                       : image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     result.decodedBy = QStringLiteral("picture library ") + QString::fromLatin1(kind.magickCoder);
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <atomic>
@@ -27,6 +28,7 @@ struct TPictureReadResult {
     QString note;      // something worth knowing about a picture that was read (an EPS preview)
     QString decodedBy; // which decoder read it ("Qt tga", "picture library PCX", ...)
     QString format;    // the file's picture format by its content ("JPEG", "PCX", "EPS", ...)
+    QSize sourceSize;  // the picture's own size, upright, when the decoder told it
 
     bool ok() const { return !image.isNull(); }
 };
@@ -42,6 +44,10 @@ struct TPictureReadLimits {
     // Files larger than this are not read by the decoders that need the whole file in memory.
     qint64 maxFileBytes = qint64(1) << 30;
     std::chrono::milliseconds timeLimit{30000};
+    // When above 0, the picture comes back scaled down to fit a square of this side (never
+    // scaled up), as thumbnails want it: JPEG decodes at reduced size (the DCT scaling of
+    // libjpeg, through QImageReader::setScaledSize), other kinds are scaled after decoding.
+    int fitSide = 0;
     // When set and it becomes true, the picture library stops at its next progress report; Qt's
     // decoders, bounded by the budget, run to their end. Either way the read then fails.
     std::shared_ptr<const std::atomic_bool> cancel;

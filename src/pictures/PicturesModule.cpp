@@ -1,10 +1,11 @@
 // The picture feature as a module the program loads when the first picture opens: the picture
-// window, the adjustment prompt, the resize dialog, the print dialog and the file properties
-// window, and the picture decoders behind them.
+// window, the thumbnail window, the adjustment prompt, the resize dialog, the print dialog and
+// the file properties window, and the picture decoders behind them.
 #include "base/TChildWindowHost.h"
 #include "base/TFeatureModule.h"
 #include "pictures/PictureReader.h"
 #include "pictures/TChildWin2.h"
+#include "pictures/TChildWin5.h"
 #include "pictures/TImagPrmpt1.h"
 #include "pictures/TPrintImg1.h"
 #include "pictures/TProperties1.h"
@@ -29,6 +30,10 @@ public:
         host.addChildWindowKind(ChildKind::Picture, [windows](const TChildWindowRequest& request) {
             return new TChildWin2(*windows, request);
         });
+        host.addChildWindowKind(ChildKind::Thumbnails,
+                                [windows](const TChildWindowRequest& request) {
+                                    return new TChildWin5(*windows, request);
+                                });
         host.addDialog(DialogId::PictureAdjust, [windows, showHelpPage](QWidget* parent) {
             return new TImagPrmpt1(windows->globals(), showHelpPage, parent);
         });

@@ -186,7 +186,12 @@ void TChildWin2::buildCommands()
         tr("Zoom"));
     addCommand(view, "mnuFitImagetoWindow1", tr("Fit Image to Window"), "Ctrl+F",
                [this] { mView->fitOnce(); });
-    addCommand(view, "mnuViewThumbNails1", tr("View Thumb Nails"), {}, nullptr);
+    // The sheet of the pictures beside this one; a picture from the internet has no folder.
+    addCommand(view, "mnuViewThumbNails1", tr("View Thumb Nails"), {}, [this] {
+        const QFileInfo file(windowTitle());
+        if (!mFromInternet && file.isFile())
+            mHost.openThumbnails(file.absolutePath());
+    });
 
     addCommand(image, "mnuFlipImage1", tr("Flip Image"), "Ctrl+F1",
                op([](const QImage& p, const cv::Mat& m) {

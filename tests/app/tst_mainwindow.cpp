@@ -585,6 +585,47 @@ private slots:
         }
     }
 
+    void thumbNailsShowsTheFileListsFolderWithTheChosenFilter()
+    {
+        TMediaView1& window = makeWindow();
+        QVERIFY(!window.commands().toolAction(Command::ThumbNails)->isEnabled());
+        window.childWindowFactories().add(ChildKind::Thumbnails,
+                                          [this](const TChildWindowRequest& request) {
+                                              mRequests << request;
+                                              return new TestChild;
+                                          });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAction* thumbNails = window.commands().toolAction(Command::ThumbNails);
+        QVERIFY(thumbNails->isEnabled());
+        QCOMPARE(thumbNails->text(), QStringLiteral("ThumbNails"));
+        QVERIFY(window.folderPane()->setFolder(mDir->path()));
+        window.SelectFilter(1);
+        thumbNails->trigger();
+        QCOMPARE(mRequests.size(), 1);
+        QCOMPARE(mRequests[0].file, mDir->path());
+        QCOMPARE(mRequests[0].masks, QStringLiteral("*.TIFF;*.TIF"));
+        QCOMPARE(mGlobals->ThumbFolder, mDir->path());
+        QCOMPARE(mGlobals->ThumbMask, QStringLiteral("*.TIFF;*.TIF"));
+        QCOMPARE(window.mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(window.mdiArea()->subWindowList().constFirst()->windowTitle(), mDir->path());
+        QCOMPARE(window.windowTabs()->tabBar()->tabText(0), mDir->path());
+        QVERIFY(!window.windowTabs()->tabBar()->tabIcon(0).isNull());
+
+        // A typed mask selects no row of the table: its mask is empty.
+        emit window.leftPane()->filterBar()->maskTyped(QStringLiteral("*.xyz"));
+        thumbNails->trigger();
+        QCOMPARE(mRequests.size(), 2);
+        QCOMPARE(mRequests[1].masks, QString());
+
+        // A picture window asks for the pictures of its folder.
+        window.openThumbnails(QStringLiteral("/p/holiday"));
+        QCOMPARE(mRequests.size(), 3);
+        QCOMPARE(mRequests[2].file, QStringLiteral("/p/holiday"));
+        QCOMPARE(mRequests[2].masks, window.fileKinds().filterMask(FilterRow::Pictures));
+        QCOMPARE(window.windowTabs()->count(), 3);
+    }
+
     void aFetchedPictureMarksOnlyItsOwnOpening()
     {
         TMediaView1& window = showWindow();

@@ -22,6 +22,7 @@ public:
     QList<int> widths;
     QStringList helpPages;
     QStringList opened;
+    QStringList thumbnailFolders; // openThumbnails()
     int fileIndex = -1;
     QStringList listFiles; // selectedListFiles()
     int selectionAdvances = 0;
@@ -40,6 +41,7 @@ public:
     void showHelpPage(const QString& page) override { helpPages << page; }
     void toggleHelpTopicFinder() override { ++topicFinderToggles; }
     void openFile(const QString& pathOrAddress) override { opened << pathOrAddress; }
+    void openThumbnails(const QString& folder) override { thumbnailFolders << folder; }
     void showTips() override { tipTopics << g.TipTopic; }
     void showAbout() override { ++aboutShown; }
     int selectedFileIndex() const override { return fileIndex; }

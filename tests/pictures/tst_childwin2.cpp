@@ -365,6 +365,14 @@ private slots:
         QVERIFY(!window->isModified());
     }
 
+    void viewThumbNailsShowsThePicturesFolder()
+    {
+        mHost.thumbnailFolders.clear();
+        auto window = openWindow(mPicture);
+        window->command(QStringLiteral("mnuViewThumbNails1"))->trigger();
+        QCOMPARE(mHost.thumbnailFolders, QStringList({QFileInfo(mPicture).absolutePath()}));
+    }
+
     void zoomStepsAndNormal()
     {
         auto window = openWindow(mPicture);
