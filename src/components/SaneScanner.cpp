@@ -7,6 +7,9 @@
 
 #include <sane/sane.h>
 
+#include <csignal>
+#include <pthread.h>
+
 #include <algorithm>
 #include <mutex>
 #include <optional>
@@ -73,6 +76,27 @@ TScanResult cancelled()
     return result;
 }
 
+// Blocks SIGPIPE on the calling thread while it lives. Back ends read from their device in a
+// thread or process of their own, made from the calling thread (so with its signal mask), which
+// writes into a pipe that a cancelled scan closes: that write must fail, not end the program.
+class TSigpipeBlock
+{
+public:
+    TSigpipeBlock()
+    {
+        sigset_t block;
+        sigemptyset(&block);
+        sigaddset(&block, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &block, &mPrevious);
+    }
+    ~TSigpipeBlock() { pthread_sigmask(SIG_SETMASK, &mPrevious, nullptr); }
+    TSigpipeBlock(const TSigpipeBlock&) = delete;
+    TSigpipeBlock& operator=(const TSigpipeBlock&) = delete;
+
+private:
+    sigset_t mPrevious;
+};
+
 // Reports whole percents, each change once.
 class TProgress
 {
@@ -127,6 +151,7 @@ bool TSaneScanner::start(QString* error)
 QList<TScanDevice> TSaneScanner::devices(QString* error)
 {
     const std::lock_guard lock(saneLock());
+    const TSigpipeBlock sigpipe;
     if (!start(error))
         return {};
     const SANE_Device** list = nullptr;
@@ -147,6 +172,7 @@ QList<TScanDevice> TSaneScanner::devices(QString* error)
 TScanResult TSaneScanner::scan(const QString& device, const TScanMonitor& monitor)
 {
     const std::lock_guard lock(saneLock());
+    const TSigpipeBlock sigpipe;
     QString error;
     if (!start(&error))
         return failed(error);
