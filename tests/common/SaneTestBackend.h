@@ -71,9 +71,9 @@ private:
 class TEngineShare
 {
 public:
-    template <typename Engine> std::shared_ptr<TScannerEngine> make()
+    template <typename Engine> std::shared_ptr<Engine> make()
     {
-        return std::shared_ptr<TScannerEngine>(new Engine, [this](TScannerEngine* engine) {
+        return std::shared_ptr<Engine>(new Engine, [this](Engine* engine) {
             delete engine;
             mGone.release();
         });
