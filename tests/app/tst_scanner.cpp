@@ -29,6 +29,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utime.h>
 
 namespace
 {
@@ -508,6 +509,25 @@ private slots:
         QCOMPARE(engine->scannedDevices(), QStringList{QStringLiteral("first")});
         QCOMPARE(QImageReader(mOpened.first()).size(), QSize(40, 30));
         QVERIFY(!overrideCursor());
+    }
+
+    void aScanCutOffByACrashIsClearedAtTheNextStart()
+    {
+        // What a write ended by a crash leaves: its temporary file beside the picture.
+        QVERIFY(QDir(mDir->path()).mkdir(QStringLiteral("Pictures")));
+        const QString leftover = pictures() + QStringLiteral("/.Twain05032025090703.JPG.k3.tmp");
+        const QString picture = pictures() + QStringLiteral("/Twain05032025090703.JPG");
+        for (const QString& path : {leftover, picture}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("JPEG");
+            file.close();
+            const utimbuf anHourAgo{std::time(nullptr) - 3600, std::time(nullptr) - 3600};
+            QVERIFY(::utime(QFile::encodeName(path).constData(), &anHourAgo) == 0);
+        }
+        showWindow(makeEngine<TFakeScannerEngine>());
+        QTRY_VERIFY(!QFile::exists(leftover));
+        QVERIFY(QFile::exists(picture));
     }
 
     void closingTheWindowDuringAScanWritesNothing()
