@@ -47,7 +47,9 @@ TScannerPanel::~TScannerPanel()
 void TScannerPanel::setSources(const QStringList& captions)
 {
     mList->clear();
-    mList->addItems(captions);
+    // A caption longer than the panel is wide shows whole over its entry.
+    for (const QString& caption : captions)
+        (new QListWidgetItem(caption, mList))->setToolTip(caption);
     if (mList->count() > 0)
         mList->setCurrentRow(0);
 }

@@ -187,6 +187,8 @@ private slots:
         QVERIFY(filled.wait(kScanTimeoutMs));
         QCOMPARE(mScanner->panel()->list()->count(), 2);
         QCOMPARE(mScanner->panel()->list()->item(0)->text(), QStringLiteral("Acme One (first)"));
+        QCOMPARE(mScanner->panel()->list()->item(1)->toolTip(),
+                 QStringLiteral("Acme Two (second)"));
         QCOMPARE(mScanner->selectedSource(), 0);
         QCOMPARE(mScanner->panel()->selectedRow(), 0);
         QCOMPARE(engine->searches(), 1);
