@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -186,7 +187,19 @@ TScanResult TSaneScanner::scan(const QString& device, const TScanMonitor& monito
         sane_cancel(handle);
         sane_close(handle);
     });
+    // A picture too large for the memory left ends the scan, not the program.
+    try {
+        return readPicture(handle, device, monitor);
+    } catch (const std::bad_alloc&) {
+        return failed(tr("There is not enough memory for the scanned picture."));
+    }
+}
 
+TScanResult TSaneScanner::readPicture(void* handle, const QString& device,
+                                      const TScanMonitor& monitor)
+{
+    QString error;
+    SANE_Status status = SANE_STATUS_GOOD;
     const auto stopRequested = [&monitor] {
         return monitor.stopRequested && monitor.stopRequested();
     };

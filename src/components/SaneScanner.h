@@ -23,6 +23,9 @@ public:
 private:
     // Starts SANE for this engine; the shared lock must be held.
     bool start(QString* error);
+    // Reads every frame of a picture from the open device `handle`; the shared lock is held.
+    static TScanResult readPicture(void* handle, const QString& device,
+                                   const TScanMonitor& monitor);
 
     bool mStarted = false;
 };

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QImageWriter>
 
+#include <new>
+
 namespace
 {
 
@@ -38,12 +40,20 @@ void acquirePicture(QPromise<TAcquireResult>& promise, std::shared_ptr<TScannerE
         return;
     }
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    if (!writer.write(scan.image)) {
-        result.error = tr("The scanned picture could not be made into a JPEG file: %1")
-                           .arg(writer.errorString());
+    QString encodeError;
+    // A picture too large for the memory left fails the acquisition, not the program.
+    try {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        if (!writer.write(scan.image))
+            encodeError = tr("The scanned picture could not be made into a JPEG file: %1")
+                              .arg(writer.errorString());
+    } catch (const std::bad_alloc&) {
+        encodeError = tr("There is not enough memory for the scanned picture.");
+    }
+    if (!encodeError.isEmpty()) {
+        result.error = encodeError;
     } else if (promise.isCanceled()) {
         result.cancelled = true;
         result.error = tr("The scan was cancelled.");
