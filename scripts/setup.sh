@@ -12,6 +12,8 @@ VVI_PACKAGES=(
   libopencv-dev libmagick++-dev libtiff-dev
   libmpv-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libcdio-dev libcdio-paranoia-dev ffmpeg libqt6opengl6-dev
+  # Scanners; the tests acquire from SANE's own test backend.
+  libsane-dev sane-utils
   qt6-webengine-dev qt6-pdf-dev
   xvfb xauth openbox xdotool x11-utils
   # The fuzz targets (scripts/fuzz.sh): clang with libFuzzer, and convert for the seed pictures.

@@ -23,6 +23,8 @@ void removeLeftoversInBackground(const QString& dataFolder)
 {
     leftoverPool().start([dataFolder] {
         removeAbandonedWriteTemporaries(dataFolder);
+        // Pictures acquired from a scanner are written the same way.
+        removeAbandonedWriteTemporaries(dataFolder + QStringLiteral("/Pictures"));
         removeAbandonedTempFolders();
     });
 }

@@ -3,6 +3,7 @@
 #include "app/TCommandActions.h"
 #include "app/TMainStatusBar.h"
 #include "app/TMediaView1.h"
+#include "app/TScannerPanel.h"
 #include "app/TWindowTabBar.h"
 #include "base/TGlobals.h"
 #include "components/ColorStyles.h"
@@ -111,14 +112,19 @@ public:
     TColorRule rule;
 };
 
-void paintLeftPane(TLeftPane& pane, const TMainPainter& p)
+// The gradient of the left pane's panel and the scanner source panel.
+void paintMainPanel(TShader* panel, const TGlobals& g)
 {
-    const TGlobals& g = p.g;
-    TShader* panel = pane.panel();
     panel->setFromColor(g.MainBackColor);
     panel->setToColor(g.MainBackColorTo);
     panel->setFromColorMirror(g.MainBackColorTo);
     panel->setToColorMirror(g.MainBackColor);
+}
+
+void paintLeftPane(TLeftPane& pane, const TMainPainter& p)
+{
+    const TGlobals& g = p.g;
+    paintMainPanel(pane.panel(), g);
     TShader* caption = pane.captionBar();
     caption->setFromColor(g.MainBackColor);
     caption->setToColor(g.MainTextColor);
@@ -151,6 +157,8 @@ void applyMainWindowColors(TMediaView1& window, const TGlobals& globals)
                          painter.tabPageRules() + painter.windowTabRules() +
                          painter.statusBarRules());
     paintLeftPane(pane, painter);
+    for (TScannerPanel* panel : window.findChildren<TScannerPanel*>(Qt::FindDirectChildrenOnly))
+        paintMainPanel(panel, globals);
     QFont menuFont(QStringLiteral("MS Sans Serif"), 9);
     menuFont.setStyleHint(QFont::SansSerif);
     window.menuBar()->setFont(menuFont);

@@ -604,7 +604,13 @@ void TMediaView1::OpenFile(const QString& pathOrAddress)
     openWithStart(pathOrAddress, TChildWindowRequest::Start::File);
 }
 
-void TMediaView1::openWithStart(const QString& pathOrAddress, TChildWindowRequest::Start start)
+void TMediaView1::OpenFileWithoutHistory(const QString& path)
+{
+    openWithStart(path, TChildWindowRequest::Start::File, History::Skip);
+}
+
+void TMediaView1::openWithStart(const QString& pathOrAddress, TChildWindowRequest::Start start,
+                                History history)
 {
     mGlobals.CdAudioActive = false;
     // The fetch window's mark holds for the one opening it asked for.
@@ -626,7 +632,8 @@ void TMediaView1::openWithStart(const QString& pathOrAddress, TChildWindowReques
             return;
         addChildWindow(child, pathOrAddress, TImageList::mainImage(plan->tabIcon));
     }
-    recordHistory(pathOrAddress, plan->historyIcon);
+    if (history == History::Record)
+        recordHistory(pathOrAddress, plan->historyIcon);
 }
 
 void TMediaView1::OpenDocument(const QString& address)

@@ -125,6 +125,8 @@ public:
     // extension names, with its tab, and records it in today's history. A kind whose window is
     // not registered opens nothing.
     void OpenFile(const QString& pathOrAddress);
+    // OpenFile without the history entry (a picture just acquired from a scanner).
+    void OpenFileWithoutHistory(const QString& path);
     // Opens an address or document in a new document window, with a tab but no tab icon.
     void OpenDocument(const QString& address);
 
@@ -163,7 +165,9 @@ private:
     void rememberGeometry();
     void applyTypedMask(const QString& mask);
     // OpenFile for a document window that starts at the home or search page instead.
-    void openWithStart(const QString& pathOrAddress, TChildWindowRequest::Start start);
+    enum class History { Record, Skip };
+    void openWithStart(const QString& pathOrAddress, TChildWindowRequest::Start start,
+                       History history = History::Record);
     void recordHistory(const QString& pathOrAddress, int icon);
     void openHomePage(bool search);
     // A new thumbnail window for the folder and masks, with its tab.

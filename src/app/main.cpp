@@ -7,8 +7,10 @@
 #include "app/TFeatureModules.h"
 #include "app/TLoadForm1.h"
 #include "app/TMediaView1.h"
+#include "app/TScannerCommands.h"
 #include "app/TUnixSignalCloser.h"
 #include "base/LibraryFolder.h"
+#include "components/SaneScanner.h"
 #include "components/TImageList.h"
 
 #include <QApplication>
@@ -59,6 +61,8 @@ int main(int argc, char** argv)
                                 QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     TMediaView1 mainWindow(globals, std::move(locations), commandLine.files);
     mainWindow.setSplash(&splash);
+    // Owned by the main window.
+    new TScannerCommands(mainWindow, std::make_shared<TSaneScanner>());
 
     TFeatureModules modules(mainWindow, libraryFolder());
     registerChildWindows(mainWindow, modules);
