@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+// One message to send: one recipient, the subject, the text and the files attached, in order.
+struct TOutgoingMail
+{
+    QString fromAddress;
+    QString recipientAddress;
+    QString recipientDisplayName;
+    QString subject;
+    QString noteText;
+    QStringList attachmentPaths;
+};
+
+// What the mail tree needs of a received message, without its text or attachments.
+struct TMailHeader
+{
+    // The server's name for the message within the mailbox (IMAP UID or POP3 UIDL).
+    QString serverId;
+    QString origDisplayName;
+    QString origAddress;
+    // The first recipient of the message.
+    QString recipientAddress;
+    QString subject;
+    QDateTime dateReceived;
+    bool unread = false;
+};
+
+// The text and attachments of a received message. The attachments are saved, under cleaned
+// names, into a fresh folder of their own; attachmentPaths lists them in the message's order.
+struct TMailContent
+{
+    QString noteText;
+    QStringList attachmentPaths;
+};
+
+// Why a mail operation failed, in words for the user.
+class TMailError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+    explicit TMailError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// A server's certificate that no authority vouches for. The user may choose to trust exactly
+// this certificate (TMailAccount::trustedCertificateSha256).
+class TUntrustedCertificateError : public TMailError
+{
+public:
+    TUntrustedCertificateError(const QString& message, QString sha256, QString subject)
+        : TMailError(message), mSha256(std::move(sha256)), mSubject(std::move(subject))
+    {
+    }
+    // SHA-256 of the certificate (DER), lower-case hex.
+    const QString& sha256() const { return mSha256; }
+    // The certificate's subject, as shown to the user.
+    const QString& subject() const { return mSubject; }
+
+private:
+    QString mSha256;
+    QString mSubject;
+};
