@@ -20,6 +20,11 @@ VVI_PACKAGES=(
   clang libclang-rt-14-dev imagemagick
   # bench/thumbs compares the thumbnail sheet with vipsthumbnail.
   libvips-tools
+  # E-mail: VMime (SMTP, IMAP, POP3 over GnuTLS), the keyring, zip archives.
+  libvmime-dev qtkeychain-qt6-dev libzip-dev
+  # The e-mail tests run their own Dovecot and Postfix on loopback; bench/mail compares with
+  # zip and swaks.
+  dovecot-imapd dovecot-pop3d dovecot-lmtpd postfix swaks zip
 )
 
 vvi_missing_packages() {
@@ -38,6 +43,9 @@ vvi_install_packages() {
   echo "Installing: ${missing[*]}"
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  # Postfix is installed for the tests only: it must not set up a mail system of its own.
+  echo "postfix postfix/main_mailer_type select No configuration" |
+    "${sudo[@]}" debconf-set-selections
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     "${missing[@]}"
