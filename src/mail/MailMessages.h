@@ -7,8 +7,7 @@
 #include <stdexcept>
 
 // One message to send: one recipient, the subject, the text and the files attached, in order.
-struct TOutgoingMail
-{
+struct TOutgoingMail {
     QString fromAddress;
     QString recipientAddress;
     QString recipientDisplayName;
@@ -18,8 +17,7 @@ struct TOutgoingMail
 };
 
 // What the mail tree needs of a received message, without its text or attachments.
-struct TMailHeader
-{
+struct TMailHeader {
     // The server's name for the message within the mailbox (IMAP UID or POP3 UIDL).
     QString serverId;
     QString origDisplayName;
@@ -33,8 +31,7 @@ struct TMailHeader
 
 // The text and attachments of a received message. The attachments are saved, under cleaned
 // names, into a fresh folder of their own; attachmentPaths lists them in the message's order.
-struct TMailContent
-{
+struct TMailContent {
     QString noteText;
     QStringList attachmentPaths;
 };
