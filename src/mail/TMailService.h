@@ -56,8 +56,7 @@ public:
     QFuture<void> remove(const TMailHeader& header);
     // Ends the session (after the work asked before); the next operation signs on again.
     void signOff();
-    // True from a successful sign-on until signOff() or a failed operation that lost the
-    // connection.
+    // True from a successful sign-on until signOff() or a failed operation.
     bool isSignedOn() const;
 
 private:
