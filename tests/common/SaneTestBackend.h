@@ -9,8 +9,6 @@
 
 #include <memory>
 
-#include <dlfcn.h>
-
 // A SANE set-up of the test's own: SANE's "test" back end alone (its virtual devices are named
 // test:0, test:1, ...), with test.conf holding the picture settings below and then `settings`
 // (a later line wins). SANE reads its set-up when it starts: when an engine is first used after
@@ -52,9 +50,6 @@ private:
             if (!dir.isValid())
                 qFatal("cannot make a folder for the SANE set-up");
             qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir.path()));
-            // SANE unloads its back ends when it ends; this one stays, so that what it leaves
-            // allocated is named after it in the sanitizer's leak report.
-            dlopen("/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1", RTLD_NOW | RTLD_NODELETE);
             return true;
         }();
         Q_UNUSED(pointed)
