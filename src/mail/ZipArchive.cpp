@@ -1,6 +1,6 @@
-#include "ZipArchive.h"
+#include "mail/ZipArchive.h"
 
-#include "MailMessages.h"
+#include "mail/MailMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,13 +104,21 @@ struct Entry {
     zip_uint64_t size = 0;
 };
 
-// Checks one entry's name; gives the reason to refuse it, or an empty text.
-QString nameFault(const QString& name)
+bool isControlByte(char c)
+{
+    return uchar(c) < 0x20 || uchar(c) == 0x7f;
+}
+
+// Checks one entry's name, as stored and as decoded; gives the reason to refuse it, or an empty
+// text. A name stored in code page 437 decodes its control bytes to pictures, so both are looked
+// at.
+QString nameFault(const QByteArray& storedName, const QString& name)
 {
     const QString quoted = QLatin1Char('"') + shown(name) + QLatin1Char('"');
     if (name.isEmpty())
         return QStringLiteral("an entry has no name");
-    if (std::any_of(name.cbegin(), name.cend(), isControl))
+    if (std::any_of(name.cbegin(), name.cend(), isControl) ||
+        std::any_of(storedName.cbegin(), storedName.cend(), isControlByte))
         return QStringLiteral("the entry name %1 holds a control character").arg(quoted);
     if (name.contains(QLatin1Char('\\')))
         return QStringLiteral("the entry name %1 holds a backslash").arg(quoted);
@@ -209,11 +217,13 @@ std::vector<Entry> checkedEntries(zip_t* zip, const QString& zipPath,
     double packedTotal = 0;
     for (zip_uint64_t index = 0; index < zip_uint64_t(count); ++index) {
         zip_stat_t stat;
-        const char* rawName = zip_get_name(zip, index, ZIP_FL_ENC_GUESS);
-        if (rawName == nullptr || zip_stat_index(zip, index, 0, &stat) != 0)
+        const char* decodedName = zip_get_name(zip, index, ZIP_FL_ENC_GUESS);
+        const char* storedName = zip_get_name(zip, index, ZIP_FL_ENC_RAW);
+        if (decodedName == nullptr || storedName == nullptr ||
+            zip_stat_index(zip, index, 0, &stat) != 0)
             throw unpackError(zipPath, QString::fromUtf8(zip_strerror(zip)));
-        const QString name = QString::fromUtf8(rawName);
-        QString fault = nameFault(name);
+        const QString name = QString::fromUtf8(decodedName);
+        QString fault = nameFault(QByteArray(storedName), name);
         if (fault.isEmpty())
             fault = kindFault(zip, index, name);
         if (!fault.isEmpty())
@@ -244,9 +254,9 @@ std::vector<Entry> checkedEntries(zip_t* zip, const QString& zipPath,
         entry.size = stat.size;
         const QString taken = names.add(entry);
         if (!taken.isEmpty()) {
-            throw unpackError(zipPath, QStringLiteral("more than one entry is named \"%1\" "
-                                                      "(letter case aside)")
-                                           .arg(taken));
+            throw unpackError(
+                zipPath,
+                QStringLiteral("entries share the name \"%1\" (letter case aside)").arg(taken));
         }
         entries.push_back(std::move(entry));
     }
@@ -290,10 +300,7 @@ void checkTarget(const std::vector<Entry>& entries, const QString& target, const
 class Unpacker
 {
 public:
-    Unpacker(zip_t* zip, const QString& zipPath, const ZipArchive::Limits& limits)
-        : mZip(zip), mZipPath(zipPath), mLimits(limits)
-    {
-    }
+    Unpacker(zip_t* zip, const QString& zipPath) : mZip(zip), mZipPath(zipPath) {}
     Unpacker(const Unpacker&) = delete;
     Unpacker& operator=(const Unpacker&) = delete;
     ~Unpacker()
@@ -386,14 +393,9 @@ private:
             if (count == 0)
                 break;
             written += zip_uint64_t(count);
-            mTotal += zip_uint64_t(count);
             if (written > entry.size)
                 throw failure(
                     QStringLiteral("the entry \"%1\" holds more than it declares").arg(name));
-            if (mTotal > zip_uint64_t(mLimits.maxTotalBytes)) {
-                throw failure(
-                    QStringLiteral("it unpacks to more than %1 bytes").arg(mLimits.maxTotalBytes));
-            }
             writeAll(fd, buffer.data(), size_t(count), path);
         }
         if (written < entry.size)
@@ -436,12 +438,10 @@ private:
 
     zip_t* mZip;
     QString mZipPath;
-    ZipArchive::Limits mLimits;
     Descriptor mTarget;
     std::vector<QString> mFiles;
     // Folders made, the target folder and its missing parents first.
     std::vector<QString> mFolders;
-    zip_uint64_t mTotal = 0;
     bool mDone = false;
 };
 
@@ -514,13 +514,17 @@ QStringList unpack(const QString& zipPath, const QString& targetFolder, const Li
     int code = 0;
     ZipHandle zip(
         zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
-    if (!zip)
-        throw unpackError(zipPath, zipErrorText(code));
+    if (!zip) {
+        // With ZIP_CHECKCONS libzip refuses names that repeat exactly; other clashes are found
+        // by checkedEntries.
+        throw unpackError(zipPath, code == ZIP_ER_EXISTS ? QStringLiteral("entries share a name")
+                                                         : zipErrorText(code));
+    }
     const std::vector<Entry> entries = checkedEntries(zip.get(), zipPath, limits);
     const QString target = QDir::cleanPath(QDir(targetFolder).absolutePath());
     checkTarget(entries, target, zipPath);
 
-    Unpacker unpacker(zip.get(), zipPath, limits);
+    Unpacker unpacker(zip.get(), zipPath);
     unpacker.openTarget(target);
     QStringList written;
     for (const Entry& entry : entries) {

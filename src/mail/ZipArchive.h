@@ -44,9 +44,9 @@ struct Limits {
 // backslash or a control character, equals another entry's name without regard to case, or names
 // something that already exists in targetFolder (existing folders excepted; nothing is
 // overwritten). While writing, the bytes really unpacked are counted, and an entry that holds
-// more or less than it declares fails the unpack. Files are created without following symbolic
-// links, so nothing is written outside targetFolder. On any failure everything written so far,
-// and any folder created, is removed again.
+// more or less than it declares fails the unpack, so the real sizes stay within the limits too.
+// Files are created without following symbolic links, so nothing is written outside targetFolder.
+// On any failure everything written so far, and any folder created, is removed again.
 QStringList unpack(const QString& zipPath, const QString& targetFolder, const Limits& limits = {});
 
 } // namespace ZipArchive
