@@ -348,15 +348,18 @@ public:
                 mFolders.push_back(path);
             else if (errno != EEXIST)
                 throw systemFailure(path, errno);
-            folder.reset(::openat(folder.get(), part.constData(),
-                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (folder.get() < 0)
-                throw systemFailure(path, errno);
+            const int next = ::openat(folder.get(), part.constData(),
+                                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int error = errno;
+            folder.reset(next);
+            if (next < 0)
+                throw systemFailure(path, error);
         }
         if (entry.directory)
             return {};
         path += QLatin1Char('/') + entry.parts.last();
-        Descriptor file(::openat(folder.get(), QFile::encodeName(entry.parts.last()).constData(),
+        const QByteArray name = QFile::encodeName(entry.parts.last());
+        Descriptor file(::openat(folder.get(), name.constData(),
                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (file.get() < 0)
             throw systemFailure(path, errno);
