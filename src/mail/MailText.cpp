@@ -135,12 +135,13 @@ QString tidyLines(const QString& text)
 {
     QStringList lines;
     bool lastBlank = true;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() && lastBlank)
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+        if (line.isEmpty() && lastBlank)
             continue;
-        lines.append(trimmed);
-        lastBlank = trimmed.isEmpty();
+        lines.append(line);
+        lastBlank = line.isEmpty();
     }
     while (!lines.isEmpty() && lines.constLast().isEmpty())
         lines.removeLast();
@@ -197,7 +198,10 @@ QString textFromHtml(const QString& html)
     qsizetype i = 0;
     while (i < html.size()) {
         const QChar c = html.at(i);
-        if (c == QLatin1Char('<')) {
+        const QChar next = i + 1 < html.size() ? html.at(i + 1) : QChar();
+        const bool startsMarkup = next.isLetter() || next == QLatin1Char('/') ||
+                                  next == QLatin1Char('!') || next == QLatin1Char('?');
+        if (c == QLatin1Char('<') && startsMarkup) {
             if (html.mid(i, 4) == QLatin1String("<!--")) {
                 const qsizetype end = html.indexOf(QLatin1String("-->"), i + 4);
                 i = end < 0 ? html.size() : end + 3;
