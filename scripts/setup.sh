@@ -20,11 +20,12 @@ VVI_PACKAGES=(
   clang libclang-rt-14-dev imagemagick
   # bench/thumbs compares the thumbnail sheet with vipsthumbnail.
   libvips-tools
-  # E-mail: VMime (SMTP, IMAP, POP3 over GnuTLS), the keyring, zip archives.
-  libvmime-dev qtkeychain-qt6-dev libzip-dev
+  # E-mail: VMime (SMTP, IMAP, POP3 over GnuTLS; GnuTLS also checks the certificates), the
+  # keyring, zip archives.
+  libvmime-dev libgnutls28-dev qtkeychain-qt6-dev libzip-dev
   # The e-mail tests run their own Dovecot and Postfix on loopback; bench/mail compares with
-  # zip and swaks.
-  dovecot-imapd dovecot-pop3d dovecot-lmtpd postfix swaks zip
+  # zip and swaks (which needs Net::SSLeay for STARTTLS).
+  dovecot-imapd dovecot-pop3d dovecot-lmtpd postfix swaks libnet-ssleay-perl zip openssl
 )
 
 vvi_missing_packages() {
