@@ -1,30 +1,11 @@
 #include "mail/EMailSendJob.h"
 
+#include "mail/FutureFailure.h"
 #include "mail/TMailService.h"
 #include "mail/ZipArchive.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
-
-namespace
-{
-
-// The reason a future failed, in words.
-QString failureReason(QFuture<void> future)
-{
-    try {
-        future.waitForFinished();
-    } catch (const TMailError& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        return QObject::tr("Unknown error");
-    }
-    return {};
-}
-
-} // namespace
 
 TEMailSendJob::TEMailSendJob(TMailService& service, QList<TOutgoingMail> messages, QString zipPath,
                              QObject* parent)
@@ -45,7 +26,7 @@ void TEMailSendJob::start()
     auto* watcher = new QFutureWatcher<void>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         watcher->deleteLater();
-        const QString reason = failureReason(watcher->future());
+        const QString reason = FutureFailure::of(watcher->future());
         if (reason.isEmpty())
             sendNext();
         else
@@ -67,7 +48,7 @@ void TEMailSendJob::sendNext()
     auto* watcher = new QFutureWatcher<void>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         watcher->deleteLater();
-        const QString reason = failureReason(watcher->future());
+        const QString reason = FutureFailure::of(watcher->future());
         if (!reason.isEmpty()) {
             fail(mMessages.at(mNext).recipientAddress, reason);
             return;

@@ -11,6 +11,7 @@
 #include "mail/EMailLog.h"
 #include "mail/EMailRules.h"
 #include "mail/EMailSendJob.h"
+#include "mail/FutureFailure.h"
 #include "mail/ReceivedAttachments.h"
 #include "mail/Recipients.h"
 #include "mail/TMailAddr1.h"
@@ -66,31 +67,6 @@ TEMail2::PickedFile pickWithDialog(QWidget* parent, const QString& title,
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return {dialog.selectedFiles().constFirst(), int(filters.indexOf(dialog.selectedNameFilter()))};
-}
-
-// The result of a finished future, or nullopt with the reason in `error`.
-template <typename T> std::optional<T> takeResult(QFuture<T> future, QString* error)
-{
-    try {
-        return future.result();
-    } catch (const TMailError& failure) {
-        *error = failure.message();
-    } catch (const std::exception& failure) {
-        *error = QString::fromLocal8Bit(failure.what());
-    }
-    return std::nullopt;
-}
-
-QString takeFailure(QFuture<void> future)
-{
-    try {
-        future.waitForFinished();
-    } catch (const TMailError& failure) {
-        return failure.message();
-    } catch (const std::exception& failure) {
-        return QString::fromLocal8Bit(failure.what());
-    }
-    return {};
 }
 
 // Calls `done` with the finished future on the interface thread, unless `context` went first.
@@ -539,7 +515,7 @@ void TEMail2::OpnMsgBtnClick()
                  }),
                  [this, generation, path = picked.path](QFuture<QString> future) {
                      QString error;
-                     const std::optional<QString> text = takeResult(future, &error);
+                     const std::optional<QString> text = FutureFailure::result(future, &error);
                      if (text) {
                          if (generation == mMessageGeneration)
                              mMessage->setPlainText(*text);
@@ -612,7 +588,8 @@ void TEMail2::LoadMail()
             if (generation != mTreeGeneration)
                 return endWork();
             QString error;
-            const std::optional<QList<TMailHeader>> unread = takeResult(unreadFuture, &error);
+            const std::optional<QList<TMailHeader>> unread =
+                FutureFailure::result(unreadFuture, &error);
             if (!unread) {
                 fillTree({}, {});
                 return endWork(tr("No mail received: %1").arg(error));
@@ -623,7 +600,7 @@ void TEMail2::LoadMail()
                                  return endWork();
                              QString allError;
                              const std::optional<QList<TMailHeader>> all =
-                                 takeResult(allFuture, &allError);
+                                 FutureFailure::result(allFuture, &allError);
                              fillTree(*unread, all.value_or(QList<TMailHeader>()));
                              endWork(all ? tr("%n message(s).", nullptr, int(all->size()))
                                          : tr("No mail received: %1").arg(allError));
@@ -691,7 +668,8 @@ void TEMail2::GetMessage()
                      if (generation != mMessageGeneration)
                          return endWork();
                      QString error;
-                     const std::optional<TMailContent> content = takeResult(future, &error);
+                     const std::optional<TMailContent> content =
+                         FutureFailure::result(future, &error);
                      if (!content)
                          return endWork(tr("The message could not be read: %1").arg(error));
                      mMessage->setPlainText(content->noteText);
@@ -739,7 +717,7 @@ void TEMail2::deleteMessage()
     const quint64 generation = mTreeGeneration;
     whenFinished(this, mService->remove(header),
                  [this, generation, serverId](QFuture<void> future) {
-                     const QString error = takeFailure(future);
+                     const QString error = FutureFailure::of(future);
                      if (!error.isEmpty()) {
                          endWork();
                          QMessageBox::warning(this, mHost.globals().ProgramTitle,

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -77,8 +78,8 @@ QByteArray readAll(const QString& path)
 QByteArray rawMessage(const QString& from, const QString& subject, const QString& text,
                       const QList<QPair<QString, QByteArray>>& attachments = {})
 {
-    QByteArray raw = "From: " + from.toUtf8() + "\r\nTo: alice@example.test\r\nSubject: " +
-                     subject.toUtf8() +
+    QByteArray raw = "From: " + from.toUtf8() +
+                     "\r\nTo: alice@example.test\r\nSubject: " + subject.toUtf8() +
                      "\r\nDate: Wed, 05 Mar 2025 09:07:03 +0000\r\nMIME-Version: 1.0\r\n";
     if (attachments.isEmpty())
         return raw + "Content-Type: text/plain; charset=utf-8\r\n\r\n" + text.toUtf8() + "\r\n";
@@ -119,10 +120,7 @@ private:
         return widget;
     }
 
-    void waitUntilIdle()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(!mWindow->isBusy(), kMailTimeoutMs);
-    }
+    void waitUntilIdle() { QTRY_VERIFY_WITH_TIMEOUT(!mWindow->isBusy(), kMailTimeoutMs); }
 
     // Opens the window as the EMail command does, in send mode, and waits for the mail tree.
     void openInSendMode()
@@ -232,9 +230,9 @@ private slots:
             << "bob@example.test;carol@example.test" << false << 2
             << QStringList{"bob@example.test", "carol@example.test"} << QStringList{"beach.Zip"}
             << 4;
-        QTest::newRow("ending in ;") << "bob@example.test;" << false << 1
-                                     << QStringList{"bob@example.test"}
-                                     << QStringList{"beach.Zip"} << 1;
+        QTest::newRow("ending in ;")
+            << "bob@example.test;" << false << 1 << QStringList{"bob@example.test"}
+            << QStringList{"beach.Zip"} << 1;
         QTest::newRow(";; sends to the first only")
             << "bob@example.test;;carol@example.test" << false << 1
             << QStringList{"bob@example.test"} << QStringList{"beach.Zip"} << 3;
@@ -254,7 +252,8 @@ private slots:
         QTemporaryDir pictures;
         const QStringList names{"beach.jpg", "notes.txt", "sea.png"};
         for (int i = 0; i < files; ++i)
-            addAttachment(writeFile(pictures.filePath(names[i]), QByteArray(5000 + i, char('a' + i))));
+            addAttachment(
+                writeFile(pictures.filePath(names[i]), QByteArray(5000 + i, char('a' + i))));
         QCOMPARE(mWindow->attachmentPaths().size(), files);
         typeInto(child<QComboBox>("CMBTOADR"), toText);
         typeInto(child<QLineEdit>("Text3"), QStringLiteral("Holiday"));
@@ -268,8 +267,7 @@ private slots:
         for (const QByteArray& message : messages) {
             const QString text = QString::fromUtf8(message);
             QVERIFY2(text.contains("Subject: Holiday"), qPrintable(text.left(2000)));
-            QVERIFY(text.contains("From: me@example.test") ||
-                    text.contains("<me@example.test>"));
+            QVERIFY(text.contains("From: me@example.test") || text.contains("<me@example.test>"));
             QCOMPARE(int(text.count(QStringLiteral("Content-Disposition: attachment"))),
                      int(attachedNames.size()));
             for (const QString& name : attachedNames)
@@ -295,17 +293,35 @@ private slots:
         QCOMPARE(*saved, mWindow->logLines());
     }
 
-    void aFailedSendIsReportedWithTheRecipient()
+    void aFailedSendIsReported_data()
     {
+        QTest::addColumn<bool>("omitZip");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("the file sent alone") << true << "bob@example.test";
+        QTest::newRow("the file zipped") << false << "zip file could not be made";
+    }
+    void aFailedSendIsReported()
+    {
+        QFETCH(bool, omitZip);
+        QFETCH(QString, told);
         openInSendMode();
-        typeInto(child<QComboBox>("CMBTOADR"), QStringLiteral("no address at all"));
-        typeInto(child<QLineEdit>("Text3"), QStringLiteral("Lost"));
+        // The file goes away between choosing it and sending.
+        QTemporaryDir pictures;
+        addAttachment(writeFile(pictures.filePath("beach.jpg"), "picture"));
+        QVERIFY(QFile::remove(pictures.filePath("beach.jpg")));
+        typeInto(child<QComboBox>("CMBTOADR"),
+                 QStringLiteral("bob@example.test;carol@example.test"));
+        if (omitZip)
+            QTest::mouseClick(child<QCheckBox>("CHKOMITZIP"), Qt::LeftButton);
         MessageBoxRecorder boxes(QMessageBox::Ok);
         clickSend();
         QTRY_COMPARE(boxes.texts().size(), 1);
-        QVERIFY2(boxes.texts().constFirst().contains("no address at all"),
-                 qPrintable(boxes.texts().constFirst()));
+        const QString text = boxes.texts().constFirst();
+        QVERIFY2(text.contains(told) && text.contains("beach.jpg") &&
+                     text.contains("carol@example.test"),
+                 qPrintable(text));
         QVERIFY(mWindow->logLines().isEmpty());
+        QVERIFY(mServers->messageFiles().isEmpty());
     }
 
     void theTreeListsMessagesAtTheirPositions()
@@ -454,11 +470,15 @@ private slots:
         QVERIFY(mWindow->knowsAddress("dan@example.test"));
 
         // Delete asks, then removes the entry; the file follows at the next OK.
+        mBook->activateWindow();
         list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
         list->setCurrentRow(0);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-        QCOMPARE(mDialogs.asked.constLast(),
-                 QStringLiteral("Do You want to Delete the EMail Address - Bob | bob@example.test?"));
+        QCOMPARE(mDialogs.asked.size(), 1);
+        QCOMPARE(
+            mDialogs.asked.constLast(),
+            QStringLiteral("Do You want to Delete the EMail Address - Bob | bob@example.test?"));
         QVERIFY(mBook->entries().isEmpty());
     }
 };
