@@ -19,7 +19,6 @@
 #include "mail/ZipArchive.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -357,17 +356,17 @@ void TEMail2::showEvent(QShowEvent* event)
         mHost.showTips();
 }
 
-void TEMail2::closeEvent(QCloseEvent* event)
+// Closing by the close box, Escape or close() all come here: a log that cannot be written keeps
+// the window open.
+void TEMail2::reject()
 {
-    if (!BuildEMailLog()) {
-        event->ignore();
+    if (!BuildEMailLog())
         return;
-    }
     // What was asked of the servers is dropped: the window no longer shows it.
     ++mTreeGeneration;
     ++mMessageGeneration;
     mService->signOff();
-    QDialog::closeEvent(event);
+    QDialog::reject();
 }
 
 // --- Modes ---

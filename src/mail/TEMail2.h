@@ -71,13 +71,15 @@ public:
     const QList<TMailHeader>& messages() const { return mMessages; }
     bool isBusy() const { return mBusyCount > 0; }
 
+public slots:
+    void reject() override;
+
 signals:
     // Mail work of the window ended (a fetch, a message shown, a send, a delete).
     void workEnded();
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

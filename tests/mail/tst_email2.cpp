@@ -436,6 +436,29 @@ private slots:
         QCOMPARE(to->currentText(), QStringLiteral("BOB@example.test;carol@example.test"));
     }
 
+    void aLogLineRemovedIsGoneAfterEscape()
+    {
+        const QString logFile = mData->filePath(EMailLog::kFileName);
+        QVERIFY(EMailLog::write(logFile, {"/p/a.jpg - bob - 1", "/p/b.jpg - bob - 2"}, nullptr));
+        openInSendMode();
+        auto* log = child<QListWidget>("ListBox2");
+        QVERIFY(!log->isVisible());
+        QTest::mouseClick(child<QToolButton>("EMLogBtn"), Qt::LeftButton);
+        QVERIFY(log->isVisible());
+        QVERIFY(!child<QListWidget>("ListBox1")->isVisible());
+        mWindow->activateWindow();
+        log->setFocus();
+        QTRY_VERIFY(log->hasFocus());
+        log->setCurrentRow(0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QCOMPARE(mDialogs.asked,
+                 QStringList{"Do You want to Delete the EMail Log - /p/a.jpg - bob - 1?"});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!mWindow->isVisible());
+        QCOMPARE(EMailLog::read(logFile, nullptr),
+                 std::optional<QStringList>(QStringList{"/p/b.jpg - bob - 2"}));
+    }
+
     void theAddressBookHandsAddressesToTheToBox()
     {
         openInSendMode();
