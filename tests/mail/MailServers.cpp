@@ -432,6 +432,8 @@ relay_domains =
 biff = no
 smtputf8_enable = no
 message_size_limit = 209715200
+# disconnectClients() ends smtpd processes: no minute of throttling for it.
+service_throttle_time = 1s
 virtual_mailbox_domains = example.test
 virtual_alias_domains =
 virtual_alias_maps = static:alice@example.test
@@ -580,6 +582,39 @@ bool MailServers::deliver(const QList<QByteArray>& messages)
         if (!writeFile(temporary, message) || !giveToMailUser(temporary) ||
             !QFile::rename(temporary, final))
             return false;
+    }
+    return true;
+}
+
+bool MailServers::disconnectClients()
+{
+    // The processes that serve one client each: Dovecot's imap and pop3, Postfix's smtpd.
+    const QByteArray dovecot = QByteArray::number(mDovecot.processId());
+    const QByteArray postfix = QByteArray::number(mPostfix.processId());
+    QList<int> ended;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        // "pid (comm) state ppid ..."
+        const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+        const qsizetype open = stat.indexOf('(');
+        const qsizetype close = stat.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QByteArray name = stat.mid(open + 1, close - open - 1);
+        const QByteArray parent = stat.mid(close + 2).split(' ').value(1);
+        if (((name == "imap" || name == "pop3") && parent == dovecot) ||
+            (name == "smtpd" && parent == postfix)) {
+            if (::kill(pid.toInt(), SIGTERM) == 0)
+                ended.append(pid.toInt());
+        }
+    }
+    // Done when they are gone: the connections are closed by then.
+    const QDeadlineTimer deadline(10000);
+    for (int pid : std::as_const(ended)) {
+        while (QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))) {
+            if (deadline.hasExpired())
+                return fail(QStringLiteral("process %1 did not end").arg(pid));
+            QThread::msleep(10);
+        }
     }
     return true;
 }
