@@ -7,8 +7,7 @@
 #include <stdexcept>
 
 // One message to send: one recipient, the subject, the text and the files attached, in order.
-struct TOutgoingMail
-{
+struct TOutgoingMail {
     QString fromAddress;
     QString recipientAddress;
     QString recipientDisplayName;
@@ -18,8 +17,7 @@ struct TOutgoingMail
 };
 
 // What the mail tree needs of a received message, without its text or attachments.
-struct TMailHeader
-{
+struct TMailHeader {
     // The server's name for the message within the mailbox (IMAP UID or POP3 UIDL).
     QString serverId;
     QString origDisplayName;
@@ -27,14 +25,19 @@ struct TMailHeader
     // The first recipient of the message.
     QString recipientAddress;
     QString subject;
+    // When the user's server received it (its newest Received field; the Date field when
+    // there is none), in local time.
     QDateTime dateReceived;
+    // IMAP: the message's \Seen flag is not set (reading its content sets it). POP3 keeps no
+    // such flag: every message on a POP3 server counts as unread.
     bool unread = false;
 };
 
 // The text and attachments of a received message. The attachments are saved, under cleaned
 // names, into a fresh folder of their own; attachmentPaths lists them in the message's order.
-struct TMailContent
-{
+struct TMailContent {
+    // The first text/plain part, or the text of the HTML part when there is none; lines end
+    // with "\n".
     QString noteText;
     QStringList attachmentPaths;
 };
