@@ -68,7 +68,11 @@ public:
 
     bool refusedInClear() const { return mRefusedInClear; }
     void clearRefusal() { mRefusedInClear = false; }
-    void forgetPassword() { mPassword.fill(QLatin1Char('*')), mPassword.clear(); }
+    void forgetPassword()
+    {
+        mPassword.fill(QLatin1Char('*'));
+        mPassword.clear();
+    }
 
 private:
     QString mUser;
