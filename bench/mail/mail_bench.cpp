@@ -82,8 +82,8 @@ bool zipFile(const QString& source, const QString& archive)
     if (!zip)
         return false;
     zip_source_t* data = zip_source_file(zip, QFile::encodeName(source).constData(), 0, -1);
-    if (!data || zip_file_add(zip, QFile::encodeName(QFileInfo(source).fileName()).constData(), data,
-                              ZIP_FL_ENC_UTF_8) < 0) {
+    if (!data || zip_file_add(zip, QFile::encodeName(QFileInfo(source).fileName()).constData(),
+                              data, ZIP_FL_ENC_UTF_8) < 0) {
         zip_source_free(data);
         zip_discard(zip);
         return false;
@@ -104,8 +104,7 @@ bool run(const QString& program, const QStringList& arguments)
     return true;
 }
 
-struct Measure
-{
+struct Measure {
     double wallMs = 0;
     double cpuMs = 0;
 };
@@ -123,7 +122,8 @@ int benchSend(int rounds, int messages, int megabytes)
         err << "cannot write the file to send\n";
         return 1;
     }
-    const TMailAccount account = servers.account(TIncomingProtocol::Imap, TMailSecurity::ImplicitTls);
+    const TMailAccount account =
+        servers.account(TIncomingProtocol::Imap, TMailSecurity::ImplicitTls);
 
     auto ours = [&]() -> bool {
         try {
@@ -132,10 +132,12 @@ int benchSend(int rounds, int messages, int megabytes)
                 const QString zip = work.filePath(QStringLiteral("ours.zip"));
                 if (!zipFile(source, zip))
                     return false;
-                session->send(TOutgoingMail{servers.address(), QStringLiteral("friend@example.test"),
+                session->send(TOutgoingMail{servers.address(),
+                                            QStringLiteral("friend@example.test"),
                                             QStringLiteral("friend@example.test"),
                                             QStringLiteral("Holiday %1").arg(i),
-                                            QStringLiteral("The pictures.\r\n"), {zip}});
+                                            QStringLiteral("The pictures.\r\n"),
+                                            {zip}});
             }
             session->signOff();
             return true;
@@ -148,17 +150,32 @@ int benchSend(int rounds, int messages, int megabytes)
         for (int i = 0; i < messages; ++i) {
             const QString zip = work.filePath(QStringLiteral("tools.zip"));
             QFile::remove(zip);
-            if (!run(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-j"), zip, source}) ||
+            if (!run(QStringLiteral("zip"),
+                     {QStringLiteral("-q"), QStringLiteral("-j"), zip, source}) ||
                 !run(QStringLiteral("swaks"),
-                     {QStringLiteral("--server"), QStringLiteral("%1:%2").arg(servers.host()).arg(servers.smtpPort()),
-                      QStringLiteral("--tls"), QStringLiteral("--auth"), QStringLiteral("PLAIN"),
-                      QStringLiteral("--auth-user"), servers.user(), QStringLiteral("--auth-password"),
-                      servers.password(), QStringLiteral("--from"), servers.address(), QStringLiteral("--to"),
-                      QStringLiteral("friend@example.test"), QStringLiteral("--header"),
-                      QStringLiteral("Subject: Holiday %1").arg(i), QStringLiteral("--body"),
-                      QStringLiteral("The pictures."), QStringLiteral("--attach-type"),
-                      QStringLiteral("application/zip"), QStringLiteral("--attach"), zip,
-                      QStringLiteral("--silent"), QStringLiteral("2")}))
+                     {QStringLiteral("--server"),
+                      QStringLiteral("%1:%2").arg(servers.host()).arg(servers.smtpPort()),
+                      QStringLiteral("--tls"),
+                      QStringLiteral("--auth"),
+                      QStringLiteral("PLAIN"),
+                      QStringLiteral("--auth-user"),
+                      servers.user(),
+                      QStringLiteral("--auth-password"),
+                      servers.password(),
+                      QStringLiteral("--from"),
+                      servers.address(),
+                      QStringLiteral("--to"),
+                      QStringLiteral("friend@example.test"),
+                      QStringLiteral("--header"),
+                      QStringLiteral("Subject: Holiday %1").arg(i),
+                      QStringLiteral("--body"),
+                      QStringLiteral("The pictures."),
+                      QStringLiteral("--attach-type"),
+                      QStringLiteral("application/zip"),
+                      QStringLiteral("--attach"),
+                      zip,
+                      QStringLiteral("--silent"),
+                      QStringLiteral("2")}))
                 return false;
         }
         return true;
@@ -173,8 +190,9 @@ int benchSend(int rounds, int messages, int megabytes)
         if (!job())
             return false;
         wall.push_back(double(timer.nsecsElapsed()) / 1e6);
-        cpu.push_back((cpuSeconds(RUSAGE_SELF) - selfBefore + cpuSeconds(RUSAGE_CHILDREN) - childrenBefore) *
-                      1000);
+        cpu.push_back(
+            (cpuSeconds(RUSAGE_SELF) - selfBefore + cpuSeconds(RUSAGE_CHILDREN) - childrenBefore) *
+            1000);
         delivered += messages;
         return servers.waitForMessages(delivered, 300000);
     };
@@ -194,7 +212,10 @@ int benchSend(int rounds, int messages, int megabytes)
     const double ratio = median(oursWall) / median(toolsWall);
     out << "Sending " << messages << " messages, each with a zip of a " << megabytes << " MB file, "
         << rounds << " rounds (medians):\n";
-    out << QStringLiteral("  %1 %2 %3\n").arg(QString(), -28).arg(QStringLiteral("wall ms"), 9).arg(QStringLiteral("cpu ms"), 9);
+    out << QStringLiteral("  %1 %2 %3\n")
+               .arg(QString(), -28)
+               .arg(QStringLiteral("wall ms"), 9)
+               .arg(QStringLiteral("cpu ms"), 9);
     out << QStringLiteral("  %1 %2 %3\n")
                .arg(QStringLiteral("session (libzip + VMime)"), -28)
                .arg(median(oursWall), 9, 'f', 0)
@@ -250,8 +271,8 @@ int benchFetch(int rounds, int messages)
         double first = 0;
         try {
             for (int round = 0; round <= rounds; ++round) {
-                auto session = signOnMailSession(servers.account(protocol, TMailSecurity::ImplicitTls),
-                                                 servers.password());
+                auto session = signOnMailSession(
+                    servers.account(protocol, TMailSecurity::ImplicitTls), servers.password());
                 QElapsedTimer timer;
                 timer.start();
                 const QList<TMailHeader> headers = session->fetch(false);
@@ -272,10 +293,13 @@ int benchFetch(int rounds, int messages)
         }
         const double typical = median(times);
         out << QStringLiteral("  %1 %2 ms (first %3 ms) (goal: well under 2000 ms, %4)\n")
-                   .arg(protocol == TIncomingProtocol::Imap ? QStringLiteral("IMAP") : QStringLiteral("POP3"), -5)
+                   .arg(protocol == TIncomingProtocol::Imap ? QStringLiteral("IMAP")
+                                                            : QStringLiteral("POP3"),
+                        -5)
                    .arg(typical, 6, 'f', 0)
                    .arg(first, 0, 'f', 0)
-                   .arg(qMax(typical, first) < 1000 ? QStringLiteral("met") : QStringLiteral("NOT met"));
+                   .arg(qMax(typical, first) < 1000 ? QStringLiteral("met")
+                                                    : QStringLiteral("NOT met"));
     }
     return 0;
 }

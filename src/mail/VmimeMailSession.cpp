@@ -4,9 +4,9 @@
 
 #include "mail/MailCertificateVerifier.h"
 #include "mail/MailSession.h"
+#include "mail/MailSocket.h"
 #include "mail/VmimeMessageFormat.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 
 #include <vmime/exception.hpp>
@@ -18,7 +18,6 @@
 #include <vmime/net/messageSet.hpp>
 #include <vmime/net/session.hpp>
 #include <vmime/net/store.hpp>
-#include <vmime/net/timeoutHandler.hpp>
 #include <vmime/net/transport.hpp>
 #include <vmime/security/cert/certificateException.hpp>
 #include <vmime/security/sasl/defaultSASLAuthenticator.hpp>
@@ -30,28 +29,6 @@ namespace
 
 // Longest wait for a server without any progress.
 constexpr qint64 kTimeoutMs = 60'000;
-
-class TimeoutHandler : public vmime::net::timeoutHandler
-{
-public:
-    TimeoutHandler() { mTimer.start(); }
-    bool isTimeOut() override { return mTimer.hasExpired(kTimeoutMs); }
-    void resetTimeOut() override { mTimer.restart(); }
-    // Gives up: the operation fails with operation_timed_out.
-    bool handleTimeOut() override { return false; }
-
-private:
-    QElapsedTimer mTimer;
-};
-
-class TimeoutHandlerFactory : public vmime::net::timeoutHandlerFactory
-{
-public:
-    vmime::shared_ptr<vmime::net::timeoutHandler> create() override
-    {
-        return vmime::make_shared<TimeoutHandler>();
-    }
-};
 
 // Gives the user name and password to the server's logon, and the password only over a
 // protected connection: whatever the protocol code decided, a password is never sent in the
@@ -91,7 +68,11 @@ public:
 
     bool refusedInClear() const { return mRefusedInClear; }
     void clearRefusal() { mRefusedInClear = false; }
-    void forgetPassword() { mPassword.fill(QLatin1Char('*')), mPassword.clear(); }
+    void forgetPassword()
+    {
+        mPassword.fill(QLatin1Char('*'));
+        mPassword.clear();
+    }
 
 private:
     QString mUser;
@@ -309,7 +290,8 @@ VmimeMailSession::prepared(vmime::shared_ptr<vmime::net::service> service,
     // no SASL mechanism; the connection is protected by then.
     service->setProperty("options.sasl.fallback", true);
     service->setCertificateVerifier(mVerifier);
-    service->setTimeoutHandlerFactory(vmime::make_shared<TimeoutHandlerFactory>());
+    service->setSocketFactory(vmime::make_shared<MailSocketFactory>());
+    service->setTimeoutHandlerFactory(vmime::make_shared<MailTimeoutHandlerFactory>(kTimeoutMs));
     return service;
 }
 

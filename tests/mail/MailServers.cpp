@@ -93,6 +93,28 @@ QByteArray hashedPassword(const QString& password)
     return "{SSHA256}" + (digest + salt).toBase64();
 }
 
+struct Process {
+    qint64 pid = 0;
+    qint64 parent = 0;
+    QByteArray name;
+};
+
+QList<Process> runningProcesses()
+{
+    QList<Process> processes;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        // "pid (name) state ppid ..."
+        const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+        const qsizetype open = stat.indexOf('(');
+        const qsizetype close = stat.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        processes.append({pid.toLongLong(), stat.mid(close + 2).split(' ').value(1).toLongLong(),
+                          stat.mid(open + 1, close - open - 1)});
+    }
+    return processes;
+}
+
 // The servers' temporary folder: short, since Unix socket paths in it are limited to 107 bytes.
 QString folderTemplate()
 {
@@ -111,7 +133,7 @@ MailServers::MailServers(MailServerOptions options)
                                             QLatin1Char('0'));
     for (QProcess* process : {&mDovecot, &mPostfix}) {
         // The servers end with the test process even when it crashes.
-        process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     }
 }
 
@@ -165,8 +187,12 @@ bool MailServers::start()
                       mDir.filePath(QStringLiteral("dovecot/stderr.log"))))
         return false;
     const QString postfixConfig = mDir.filePath(QStringLiteral("postfix/conf"));
-    if (!startProcess(mPostfix, kPostfixMaster,
-                      {QStringLiteral("-c"), postfixConfig, QStringLiteral("-d")},
+    // Postfix's master drops the parent-death signal when it changes its credentials: a shell
+    // that keeps it ends the master when the test process ends, and when stop() ends it.
+    const QString script = QStringLiteral("trap 'kill $master; wait $master; exit' TERM; \"$0\" -c "
+                                          "\"$1\" -d & master=$!; wait $master");
+    if (!startProcess(mPostfix, QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"), script, kPostfixMaster, postfixConfig},
                       mDir.filePath(QStringLiteral("postfix/stderr.log"))))
         return false;
     return waitForPorts();
@@ -432,6 +458,8 @@ relay_domains =
 biff = no
 smtputf8_enable = no
 message_size_limit = 209715200
+# disconnectClients() ends smtpd processes: no minute of throttling for it.
+service_throttle_time = 1s
 virtual_mailbox_domains = example.test
 virtual_alias_domains =
 virtual_alias_maps = static:alice@example.test
@@ -580,6 +608,36 @@ bool MailServers::deliver(const QList<QByteArray>& messages)
         if (!writeFile(temporary, message) || !giveToMailUser(temporary) ||
             !QFile::rename(temporary, final))
             return false;
+    }
+    return true;
+}
+
+bool MailServers::disconnectClients()
+{
+    // The processes that serve one client each: Dovecot's imap and pop3, Postfix's smtpd.
+    const QList<Process> processes = runningProcesses();
+    const qint64 dovecot = mDovecot.processId();
+    qint64 postfix = 0;
+    for (const Process& process : processes) {
+        if (process.name == "master" && process.parent == mPostfix.processId())
+            postfix = process.pid;
+    }
+    QList<qint64> ended;
+    for (const Process& process : processes) {
+        if (((process.name == "imap" || process.name == "pop3") && process.parent == dovecot) ||
+            (process.name == "smtpd" && postfix && process.parent == postfix)) {
+            if (::kill(pid_t(process.pid), SIGTERM) == 0)
+                ended.append(process.pid);
+        }
+    }
+    // Done when they are gone: the connections are closed by then.
+    const QDeadlineTimer deadline(10000);
+    for (qint64 pid : std::as_const(ended)) {
+        while (QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))) {
+            if (deadline.hasExpired())
+                return fail(QStringLiteral("process %1 did not end").arg(pid));
+            QThread::msleep(10);
+        }
     }
     return true;
 }

@@ -77,6 +77,11 @@ public:
     // Puts messages straight into the Maildir (new/), as a delivery would.
     bool deliver(const QList<QByteArray>& messages);
 
+    // Ends the clients' connections from the servers' side, as servers do with connections
+    // idle for too long: the processes that serve them (Dovecot's imap and pop3, Postfix's
+    // smtpd) are ended, and gone when this returns; false when that failed.
+    bool disconnectClients();
+
     QString dovecotLog() const;
     QString postfixLog() const;
 

@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -142,6 +143,22 @@ private slots:
         mPlainServers.reset();
         mOtherNameServers.reset();
         mServers.reset();
+    }
+
+    // Runs first, before any other test delivers mail.
+    void emptyInbox_data()
+    {
+        QTest::addColumn<TIncomingProtocol>("protocol");
+        QTest::newRow("IMAP") << TIncomingProtocol::Imap;
+        QTest::newRow("POP3") << TIncomingProtocol::Pop3;
+    }
+
+    void emptyInbox()
+    {
+        QFETCH(TIncomingProtocol, protocol);
+        auto session = signOn(protocol);
+        QVERIFY(session->fetch(false).isEmpty());
+        QVERIFY(session->fetch(true).isEmpty());
     }
 
     void sendAndReceive_data()
@@ -300,6 +317,46 @@ private slots:
         // A message that is gone cannot be read.
         QVERIFY_THROWS_EXCEPTION(TMailError,
                                  other->content(*victim, mHome.filePath(QStringLiteral("att"))));
+    }
+
+    // A connection the server ended (as servers do with idle ones) is made again by the next
+    // operation, at once rather than after a time-out.
+    void reconnectsAfterTheServerHungUp_data()
+    {
+        QTest::addColumn<TIncomingProtocol>("protocol");
+        QTest::newRow("IMAP") << TIncomingProtocol::Imap;
+        QTest::newRow("POP3") << TIncomingProtocol::Pop3;
+    }
+
+    void reconnectsAfterTheServerHungUp()
+    {
+        QFETCH(TIncomingProtocol, protocol);
+        const QString subject = uniqueSubject(QStringLiteral("after the hang-up"));
+        QVERIFY(mServers->deliver({simpleMessage(subject)}));
+        auto session = signOn(protocol);
+        const std::optional<TMailHeader> header = findBySubject(session->fetch(false), subject);
+        QVERIFY(header);
+        const TOutgoingMail mail{mServers->address(),
+                                 mServers->address(),
+                                 QString(),
+                                 uniqueSubject(QStringLiteral("sent after the hang-up")),
+                                 QStringLiteral("text"),
+                                 {}};
+
+        QVERIFY2(mServers->disconnectClients(), qPrintable(mServers->error()));
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(session->content(*header, mHome.filePath(QStringLiteral("att"))).noteText,
+                 QStringLiteral("Body of %1\n").arg(subject));
+        session->send(mail);
+        // The operations' time-out is a minute.
+        QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
+
+        QVERIFY2(mServers->disconnectClients(), qPrintable(mServers->error()));
+        timer.restart();
+        QVERIFY(findBySubject(session->fetch(false), subject));
+        QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(waitForSubject(*session, mail.subject));
     }
 
     void untrustedCertificate_data()
