@@ -8,8 +8,7 @@ enum class TMailSecurity { ImplicitTls, StartTls };
 
 enum class TIncomingProtocol { Imap, Pop3 };
 
-struct TMailServer
-{
+struct TMailServer {
     QString host;
     int port = 0;
     TMailSecurity security = TMailSecurity::ImplicitTls;
@@ -17,11 +16,10 @@ struct TMailServer
 
 // The user's mail account: where mail is sent and received, and who the user is there. The
 // password is never part of it (see TPasswordStore).
-struct TMailAccount
-{
-    TMailServer outgoing;                        // SMTP
+struct TMailAccount {
+    TMailServer outgoing; // SMTP
     TIncomingProtocol incomingProtocol = TIncomingProtocol::Imap;
-    TMailServer incoming;                        // IMAP or POP3
+    TMailServer incoming; // IMAP or POP3
     QString user;
     // SHA-256 of the one certificate (DER) the user chose to trust although no authority
     // vouches for it, as lower-case hex; empty when none.

@@ -69,3 +69,10 @@ private:
     QString mSha256;
     QString mSubject;
 };
+
+// The server refused the logon: the user name or the password is wrong.
+class TMailLogonRefusedError : public TMailError
+{
+public:
+    using TMailError::TMailError;
+};
