@@ -197,7 +197,7 @@ int benchSend(int rounds, int messages, int megabytes)
                .arg(QStringLiteral("wall ms"), 9)
                .arg(QStringLiteral("cpu ms"), 9);
     out << QStringLiteral("  %1 %2 %3\n")
-               .arg(QStringLiteral("session (libzip + VMime)"), -28)
+               .arg(QStringLiteral("session (ZipArchive + VMime)"), -28)
                .arg(median(oursWall), 9, 'f', 0)
                .arg(median(oursCpu), 9, 'f', 0);
     out << QStringLiteral("  %1 %2 %3\n")
