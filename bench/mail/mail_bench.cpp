@@ -6,8 +6,8 @@
 //
 // send: each message carries one attachment, a zip of a file of MEGABYTES (made once, the same
 // for both sides) that is zipped anew for every message, as the e-mail window does for each
-// recipient. The session zips with libzip and sends over one signed-on session; the tools run
-// `zip -j` and then `swaks` (STARTTLS, AUTH PLAIN) for every message, with the same bytes to the
+// recipient. The session side zips with ZipArchive (libzip) and sends over one signed-on
+// session; the tools run `zip -j` and then `swaks` (STARTTLS, AUTH PLAIN) for every message, to the
 // same server. The rounds alternate; after each the program waits until every message is in the
 // mailbox, so that the servers' delivery work never overlaps the next measurement.
 //
@@ -15,6 +15,7 @@
 // fetches all headers (fetch(false)) over IMAP and over POP3.
 
 #include "mail/MailSession.h"
+#include "mail/ZipArchive.h"
 
 #include "BenchMedian.h"
 #include "MailServers.h"
@@ -27,8 +28,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
-
-#include <zip.h>
 
 #include <sys/resource.h>
 
@@ -73,24 +72,6 @@ bool makeFile(const QString& path, qint64 bytes)
     return true;
 }
 
-// The file alone in a new zip archive, stored under its name without folders.
-bool zipFile(const QString& source, const QString& archive)
-{
-    QFile::remove(archive);
-    int error = 0;
-    zip_t* zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_EXCL, &error);
-    if (!zip)
-        return false;
-    zip_source_t* data = zip_source_file(zip, QFile::encodeName(source).constData(), 0, -1);
-    if (!data || zip_file_add(zip, QFile::encodeName(QFileInfo(source).fileName()).constData(),
-                              data, ZIP_FL_ENC_UTF_8) < 0) {
-        zip_source_free(data);
-        zip_discard(zip);
-        return false;
-    }
-    return zip_close(zip) == 0;
-}
-
 bool run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
@@ -130,8 +111,7 @@ int benchSend(int rounds, int messages, int megabytes)
             auto session = signOnMailSession(account, servers.password());
             for (int i = 0; i < messages; ++i) {
                 const QString zip = work.filePath(QStringLiteral("ours.zip"));
-                if (!zipFile(source, zip))
-                    return false;
+                ZipArchive::build({source}, zip);
                 session->send(TOutgoingMail{servers.address(),
                                             QStringLiteral("friend@example.test"),
                                             QStringLiteral("friend@example.test"),
@@ -142,7 +122,7 @@ int benchSend(int rounds, int messages, int megabytes)
             session->signOff();
             return true;
         } catch (const TMailError& error) {
-            err << "session: " << error.message() << '\n';
+            err << "session or zip: " << error.message() << '\n';
             return false;
         }
     };
@@ -217,7 +197,7 @@ int benchSend(int rounds, int messages, int megabytes)
                .arg(QStringLiteral("wall ms"), 9)
                .arg(QStringLiteral("cpu ms"), 9);
     out << QStringLiteral("  %1 %2 %3\n")
-               .arg(QStringLiteral("session (libzip + VMime)"), -28)
+               .arg(QStringLiteral("session (ZipArchive + VMime)"), -28)
                .arg(median(oursWall), 9, 'f', 0)
                .arg(median(oursCpu), 9, 'f', 0);
     out << QStringLiteral("  %1 %2 %3\n")

@@ -2,7 +2,7 @@
 # The mail session against real servers on loopback (the tests' Dovecot and Postfix, which run
 # only as root):
 #  (a) sending 20 messages, each with a zip of a 5 MB file zipped anew for every message, over
-#      one signed-on session (libzip and VMime), against `zip -j` and `swaks` (STARTTLS, AUTH
+#      one signed-on session (ZipArchive over libzip, and VMime), against `zip -j` and `swaks` (STARTTLS, AUTH
 #      PLAIN) doing the same for each message, in one run. Goal: the session within 1.5x.
 #  (b) fetching the headers of 1,000 messages put straight into the Maildir, over IMAP and POP3
 #      (fetch(false) after signing on). Goal: well within 2 s.

@@ -237,7 +237,8 @@ void VmimeMailSession::rethrowAsMailError(const Server& server, const vmime::exc
             QStringLiteral("The certificate of %1 is not accepted: %2").arg(server.name(), reason);
     } else if (findInChain<authentication_error>(error) ||
                findInChain<authentication_exception>(error)) {
-        message = QStringLiteral("%1 refused the logon: %2").arg(server.name(), reason);
+        throw TMailLogonRefusedError(
+            QStringLiteral("%1 refused the logon: %2").arg(server.name(), reason));
     } else if (findInChain<operation_timed_out>(error)) {
         message = QStringLiteral("%1 did not answer in time.").arg(server.name());
     } else if (findInChain<tls_exception>(error)) {

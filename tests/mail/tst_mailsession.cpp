@@ -398,19 +398,27 @@ private slots:
         session->signOff();
     }
 
+    void wrongPassword_data()
+    {
+        QTest::addColumn<TIncomingProtocol>("protocol");
+        QTest::newRow("IMAP") << TIncomingProtocol::Imap;
+        QTest::newRow("POP3") << TIncomingProtocol::Pop3;
+    }
+
+    // A refused password is told apart from other failures (the logon then asks for it again).
     void wrongPassword()
     {
-        const TMailAccount account =
-            mServers->account(TIncomingProtocol::Imap, TMailSecurity::ImplicitTls);
+        QFETCH(TIncomingProtocol, protocol);
+        const TMailAccount account = mServers->account(protocol, TMailSecurity::StartTls);
         try {
             signOnMailSession(account, QStringLiteral("not-the-password"));
             QFAIL("a wrong password was accepted");
-        } catch (const TUntrustedCertificateError&) {
-            QFAIL("the certificate was not trusted");
-        } catch (const TMailError& error) {
+        } catch (const TMailLogonRefusedError& error) {
             QVERIFY2(error.message().contains(QLatin1String("refused the logon")),
                      qPrintable(error.message()));
             QVERIFY(!error.message().contains(QLatin1String("not-the-password")));
+        } catch (const TMailError& error) {
+            QFAIL(qPrintable(QStringLiteral("not a refused logon: ") + error.message()));
         }
     }
 
@@ -464,6 +472,9 @@ private slots:
             QFAIL("a server without TLS was accepted");
         } catch (const TUntrustedCertificateError&) {
             QFAIL("refused for its certificate");
+        } catch (const TMailLogonRefusedError&) {
+            // The password must not be forgotten for this: it was never sent.
+            QFAIL("taken for a refused password");
         } catch (const TMailError& error) {
             QVERIFY2(error.message().contains(QLatin1String("protect")),
                      qPrintable(error.message()));
