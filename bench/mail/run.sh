@@ -6,6 +6,9 @@
 #      PLAIN) doing the same for each message, in one run. Goal: the session within 1.5x.
 #  (b) fetching the headers of 1,000 messages put straight into the Maildir, over IMAP and POP3
 #      (fetch(false) after signing on). Goal: well within 2 s.
+#  (c) the e-mail window shown on that inbox until its mail tree lists every message (signing on,
+#      unread and then all fetched), and the longest time its interface thread stood still
+#      meanwhile. Goals: within 2 s; never frozen (under 50 ms).
 #
 #   bench/mail/run.sh
 #
@@ -33,3 +36,4 @@ command -v swaks >/dev/null || die "no swaks"
 bench=$(bench_program vvi_bench_mail)
 "$bench" send "$rounds" "$messages" "$megabytes"
 "$bench" fetch "$rounds" "$fetched"
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$(bench_program vvi_bench_mailtree)" "$rounds" "$fetched"
