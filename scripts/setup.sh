@@ -20,11 +20,12 @@ VVI_PACKAGES=(
   clang libclang-rt-14-dev imagemagick
   # bench/thumbs compares the thumbnail sheet with vipsthumbnail.
   libvips-tools
-  # E-mail: VMime (SMTP, IMAP, POP3 over GnuTLS), the keyring, zip archives.
-  libvmime-dev qtkeychain-qt6-dev libzip-dev
+  # E-mail: VMime (SMTP, IMAP, POP3 over GnuTLS; GnuTLS also checks the certificates), the
+  # keyring, zip archives.
+  libvmime-dev libgnutls28-dev qtkeychain-qt6-dev libzip-dev
   # The e-mail tests run their own Dovecot and Postfix on loopback; bench/mail compares with
-  # zip and swaks.
-  dovecot-imapd dovecot-pop3d dovecot-lmtpd postfix swaks zip
+  # zip and swaks (which needs Net::SSLeay for STARTTLS).
+  dovecot-imapd dovecot-pop3d dovecot-lmtpd postfix swaks libnet-ssleay-perl zip openssl
 )
 
 vvi_missing_packages() {
@@ -46,9 +47,17 @@ vvi_install_packages() {
   # Postfix is installed for the tests only: it must not set up a mail system of its own.
   echo "postfix postfix/main_mailer_type select No configuration" |
     "${sudo[@]}" debconf-set-selections
+  local dovecot_before
+  dovecot_before=$(vvi_missing_packages dovecot-core)
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     "${missing[@]}"
+  # Dovecot comes for the tests only, which run their own on loopback: the system service that
+  # its package starts is stopped and kept off, unless it was installed before.
+  if [ -n "$dovecot_before" ] && [ -z "$(vvi_missing_packages dovecot-core)" ] &&
+    [ -d /run/systemd/system ]; then
+    "${sudo[@]}" systemctl disable --now dovecot.service dovecot.socket >/dev/null 2>&1 || true
+  fi
 }
 
 # vvi_build [extra cmake options...]

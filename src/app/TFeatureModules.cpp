@@ -24,6 +24,7 @@ constexpr std::array<FeatureModuleEntry, static_cast<std::size_t>(Feature::Count
     {"vvi_pictures", QT_TRANSLATE_NOOP("TFeatureModules", "picture viewer")},
     {"vvi_media", QT_TRANSLATE_NOOP("TFeatureModules", "media player")},
     {"vvi_documents", QT_TRANSLATE_NOOP("TFeatureModules", "document and help viewer")},
+    {"vvi_mail", QT_TRANSLATE_NOOP("TFeatureModules", "e-mail window")},
 }};
 
 const FeatureModuleEntry& moduleOf(Feature feature)

@@ -10,7 +10,7 @@
 class TMediaView1;
 
 // The features built as modules of their own, loaded when first needed.
-enum class Feature { Pictures, Media, Documents, Count };
+enum class Feature { Pictures, Media, Documents, Mail, Count };
 
 // Loads the feature modules from their folder when the first window that needs one opens, and
 // lets each install its windows, dialogs and help window into the main window. A module that

@@ -3,6 +3,7 @@
 #include "app/RegisterChildWindows.h"
 #include "app/RegisterDialogs.h"
 #include "app/RegisterFileDialogs.h"
+#include "app/RegisterMailWindow.h"
 #include "app/TDialogRegistry.h"
 #include "app/TFeatureModules.h"
 #include "app/TLoadForm1.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
     TFeatureModules modules(mainWindow, libraryFolder());
     registerChildWindows(mainWindow, modules);
     registerFileDialogs(mainWindow, modules);
+    registerMailWindow(mainWindow, modules);
     registerDialogs(mainWindow.dialogs(), mainWindow);
     mainWindow.dialogs().createAll(&mainWindow);
 

@@ -25,13 +25,19 @@ struct TMailHeader {
     // The first recipient of the message.
     QString recipientAddress;
     QString subject;
+    // When the user's server received it (its newest Received field; the Date field when
+    // there is none), in local time.
     QDateTime dateReceived;
+    // IMAP: the message's \Seen flag is not set (reading its content sets it). POP3 keeps no
+    // such flag: every message on a POP3 server counts as unread.
     bool unread = false;
 };
 
 // The text and attachments of a received message. The attachments are saved, under cleaned
 // names, into a fresh folder of their own; attachmentPaths lists them in the message's order.
 struct TMailContent {
+    // The first text/plain part, or the text of the HTML part when there is none; lines end
+    // with "\n".
     QString noteText;
     QStringList attachmentPaths;
 };

@@ -27,8 +27,13 @@ public:
     virtual void signOff() = 0;
 };
 
-// Signs on to the account's servers with the password given. Throws TMailError when a server
-// cannot be reached, its certificate is not trusted, it does not protect the connection, or the
-// logon is refused. Blocking: call it from a worker thread.
+// Signs on to the account's servers with the password given: connects and logs on to the
+// incoming server (IMAP or POP3) and to the SMTP server, so that a wrong setting of either shows
+// at once. Throws TMailError when a server cannot be reached or it does not protect the
+// connection (the password is then never sent); TMailLogonRefusedError when a server refuses
+// the user name or password; TUntrustedCertificateError when a
+// certificate is made out to the server but no authority vouches for it (a certificate made out
+// to another name is a plain TMailError). A connection the server closed later is made again
+// by the next operation. Blocking: call it from a worker thread.
 std::unique_ptr<TMailSession> signOnMailSession(const TMailAccount& account,
                                                 const QString& password);
