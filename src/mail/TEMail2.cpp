@@ -5,8 +5,6 @@
 #include "base/TGlobals.h"
 #include "browse/TFileKinds.h"
 #include "components/TColorRule.h"
-#include "components/TImageList.h"
-#include "components/TShader.h"
 #include "components/TUserDialogs.h"
 #include "mail/EMailLog.h"
 #include "mail/EMailRules.h"
@@ -25,8 +23,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +31,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -45,9 +40,6 @@ namespace
 
 const QString kHelpPage = QStringLiteral("sending files over the internet.htm");
 constexpr std::uint16_t kTipTopic = 69;
-constexpr int kZipFieldLength = 255;
-const QString kSendModeCaption = QStringLiteral("   Send Mode  ");
-const QString kReceiveModeCaption = QStringLiteral("Receive Mode");
 // How a received date shows in the date label.
 const QString kDateFormat = QStringLiteral("yyyy/MM/dd HH:mm");
 // Larger message files are not loaded into the message box.
@@ -107,180 +99,47 @@ TEMail2::TEMail2(TChildWindowHost& host, TMailLogon& logon, TUserDialogs& dialog
     setObjectName(QStringLiteral("EMail2"));
     setWindowTitle(tr("Send and Receive EMail with Pictures"));
     setModal(false);
-    buildControls();
+    mUi = buildEMailControls(this);
+    mUi.openAttachment->setEnabled(false);
+    connectControls();
     resize(760, 560);
 }
 
 TEMail2::~TEMail2() = default;
 
-QWidget* TEMail2::buildToolBar()
+void TEMail2::connectControls()
 {
-    auto* bar = new QWidget(this);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(2, 2, 2, 2);
-    const auto button = [this, bar, row](const char* name, const QString& caption,
-                                         const QString& hint, const QString& icon) {
-        auto* toolButton = new QToolButton(bar);
-        toolButton->setObjectName(QLatin1String(name));
-        toolButton->setText(caption);
-        toolButton->setToolTip(hint);
-        toolButton->setIcon(TImageList::toolIcon(icon));
-        toolButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        row->addWidget(toolButton);
-        Q_UNUSED(this);
-        return toolButton;
-    };
-    QToolButton* receive = button("ReceiveBtn", tr("Receive"), tr("Receive EMail"), "email");
-    QToolButton* send = button("SendBtn", tr("Send"), tr("Send EMail"), "next");
-    mModeButton = button("SRModeBtn", kReceiveModeCaption, tr("Send or Receive EMail"), "open");
-    mModeButton->setCheckable(true);
-    QToolButton* forward = button("ForwardBtn", tr("Forward"), tr("Forward EMail"), "next");
-    QToolButton* reply = button("ReplyBtn", tr("Reply"), tr("Reply to EMail"), "back");
-    QToolButton* addAll = button("AddAllBtn", tr("Add All"),
-                                 tr("Select All EMail Addresses on the To EMail List"), "add");
-    QToolButton* contacts =
-        button("ContactsBtn", tr("Contacts"), tr("EMail Address Book"), "folder");
-    QToolButton* add =
-        button("AddBtn", tr("Add"), tr("Add this Address to EMail Address Book"), "add");
-    QToolButton* go = button("GoBtn", tr("Go"), tr("Go To Selected URL"), "internet");
-    QToolButton* help = button("HelpBtn", tr("Help"), tr("Help with EMail Window"), "help");
-    row->addStretch(1);
-
-    connect(receive, &QToolButton::clicked, this, [this] {
-        mModeButton->setChecked(false);
-        mModeButton->setText(kReceiveModeCaption);
-        mModeButton->setIcon(TImageList::toolIcon(QStringLiteral("open")));
-        mOpenAttachmentButton->setEnabled(false);
+    connect(mUi.receive, &QToolButton::clicked, this, [this] {
+        mUi.mode->setChecked(false);
+        mUi.showMode(false);
+        mUi.openAttachment->setEnabled(false);
         LoadMail();
     });
-    connect(send, &QToolButton::clicked, this, &TEMail2::SendBtnClick);
-    connect(mModeButton, &QToolButton::clicked, this, &TEMail2::setSendMode);
-    connect(forward, &QToolButton::clicked, this, [this] { ReplyOrForward(mTo->currentText()); });
-    connect(reply, &QToolButton::clicked, this, [this] { ReplyOrForward(mFrom->text()); });
-    connect(addAll, &QToolButton::clicked, this, &TEMail2::AddAllBtnClick);
-    connect(contacts, &QToolButton::clicked, this, [this] {
+    connect(mUi.send, &QToolButton::clicked, this, &TEMail2::SendBtnClick);
+    connect(mUi.mode, &QToolButton::clicked, this, &TEMail2::setSendMode);
+    connect(mUi.forward, &QToolButton::clicked, this,
+            [this] { ReplyOrForward(mUi.to->currentText()); });
+    connect(mUi.reply, &QToolButton::clicked, this, [this] { ReplyOrForward(mUi.from->text()); });
+    connect(mUi.addAll, &QToolButton::clicked, this, &TEMail2::AddAllBtnClick);
+    connect(mUi.contacts, &QToolButton::clicked, this, [this] {
         if (mAddressBook)
             mAddressBook->showWith(QString(), QString());
     });
-    connect(add, &QToolButton::clicked, this, &TEMail2::AddBtnClick);
-    connect(go, &QToolButton::clicked, this, &TEMail2::GoBtnClick);
-    connect(help, &QToolButton::clicked, this, [this] { mHost.showHelpPage(kHelpPage); });
-    return bar;
-}
-
-void TEMail2::buildControls()
-{
-    auto* panel = new TShader(this);
-    panel->setObjectName(QStringLiteral("Shader1"));
-
-    mTree = new QTreeWidget(panel);
-    mTree->setObjectName(QStringLiteral("TreeView1"));
-    mTree->setHeaderHidden(true);
-    mTree->installEventFilter(this);
-    connect(mTree, &QTreeWidget::currentItemChanged, this, [this] {
+    connect(mUi.add, &QToolButton::clicked, this, &TEMail2::AddBtnClick);
+    connect(mUi.go, &QToolButton::clicked, this, &TEMail2::GoBtnClick);
+    connect(mUi.help, &QToolButton::clicked, this, [this] { mHost.showHelpPage(kHelpPage); });
+    connect(mUi.tree, &QTreeWidget::currentItemChanged, this, [this] {
         if (!mLoading)
             ShowSelectedMessage();
     });
-    mDate = new QLabel(panel);
-    mDate->setObjectName(QStringLiteral("Label7"));
-    mDate->hide();
-
-    mTo = new QComboBox(panel);
-    mTo->setObjectName(QStringLiteral("CMBTOADR"));
-    mTo->setEditable(true);
-    mTo->setInsertPolicy(QComboBox::NoInsert);
-    mFrom = new QLineEdit(panel);
-    mFrom->setObjectName(QStringLiteral("Text2"));
-    mSubject = new QLineEdit(panel);
-    mSubject->setObjectName(QStringLiteral("Text3"));
-    mMessage = new QTextEdit(panel);
-    mMessage->setObjectName(QStringLiteral("Text4"));
-    mMessage->setAcceptRichText(false);
-    mMessage->setLineWrapMode(QTextEdit::NoWrap);
-    mAttachments = new QListWidget(panel);
-    mAttachments->setObjectName(QStringLiteral("ListBox1"));
-    mAttachments->setToolTip(tr("Send and Reveive these Files"));
-    mAttachments->installEventFilter(this);
-    connect(mAttachments, &QListWidget::itemDoubleClicked, this, &TEMail2::openAttachment);
-    mLog = new QListWidget(panel);
-    mLog->setObjectName(QStringLiteral("ListBox2"));
-    mLog->setToolTip(tr("Send and Reveive these Files"));
-    mLog->installEventFilter(this);
-    mLog->hide();
-    mZipFile = new QLineEdit(panel);
-    mZipFile->setObjectName(QStringLiteral("Text5"));
-    mZipFile->setToolTip(tr("Attachment Path - Double Click to Locate Files"));
-    mZipFile->setMaxLength(kZipFieldLength);
-    mZipFile->installEventFilter(this);
-    mOmitZip = new QCheckBox(tr("Omit Zip File"), panel);
-    mOmitZip->setObjectName(QStringLiteral("CHKOMITZIP"));
-    mOmitZip->setToolTip(tr("Omit Zip File and Send Files Individually"));
-
-    const auto pictureButton = [panel](const char* name, const QString& hint, const QString& icon) {
-        auto* button = new QToolButton(panel);
-        button->setObjectName(QLatin1String(name));
-        button->setToolTip(hint);
-        button->setIcon(TImageList::toolIcon(icon));
-        return button;
-    };
-    mOpenMessageButton =
-        pictureButton("OpnMsgBtn", tr("Find Text File to Send as Message"), "text");
-    mOpenAttachmentButton =
-        pictureButton("OpenAttBtn", tr("Find Files and Add to Attachment List"), "open");
-    mOpenAttachmentButton->setEnabled(false);
-    mLogButton = pictureButton("EMLogBtn", tr("Toggle between EMail Log and Message"), "day");
-    connect(mOpenMessageButton, &QToolButton::clicked, this, &TEMail2::OpnMsgBtnClick);
-    connect(mOpenAttachmentButton, &QToolButton::clicked, this, &TEMail2::OpenAttBtnClick);
-    connect(mLogButton, &QToolButton::clicked, this, &TEMail2::EMLogBtnClick);
-
-    auto* fields = new QGridLayout;
-    int row = 0;
-    const auto addRow = [&](const QString& caption, QWidget* field, QWidget* extra = nullptr) {
-        auto* label = new QLabel(caption, panel);
-        label->setBuddy(field);
-        fields->addWidget(label, row, 0, Qt::AlignTop);
-        fields->addWidget(field, row, 1);
-        if (extra)
-            fields->addWidget(extra, row, 2, Qt::AlignTop);
-        ++row;
-    };
-    addRow(tr("To Address:"), mTo);
-    addRow(tr("From Address:"), mFrom);
-    addRow(tr("Subject:"), mSubject);
-    addRow(tr("Message:"), mMessage, mOpenMessageButton);
-    auto* lists = new QWidget(panel);
-    auto* listsLayout = new QVBoxLayout(lists);
-    listsLayout->setContentsMargins(0, 0, 0, 0);
-    listsLayout->addWidget(mAttachments);
-    listsLayout->addWidget(mLog);
-    auto* listButtons = new QWidget(panel);
-    auto* listButtonsLayout = new QVBoxLayout(listButtons);
-    listButtonsLayout->setContentsMargins(0, 0, 0, 0);
-    listButtonsLayout->addWidget(mOpenAttachmentButton);
-    listButtonsLayout->addWidget(mLogButton);
-    addRow(tr("Attachments:"), lists, listButtons);
-    addRow(tr("Zip File:"), mZipFile, mOmitZip);
-    fields->setRowStretch(3, 2);
-    fields->setRowStretch(4, 1);
-
-    auto* treeColumn = new QVBoxLayout;
-    treeColumn->addWidget(mTree, 1);
-    treeColumn->addWidget(mDate);
-    auto* body = new QHBoxLayout;
-    body->addLayout(treeColumn, 2);
-    body->addLayout(fields, 5);
-
-    mStatus = new QLabel(panel);
-    mStatus->setObjectName(QStringLiteral("StatusLine"));
-
-    auto* inside = new QVBoxLayout(panel);
-    inside->addLayout(body, 1);
-    inside->addWidget(mStatus);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(buildToolBar());
-    layout->addWidget(panel, 1);
+    connect(mUi.attachments, &QListWidget::itemDoubleClicked, this, &TEMail2::openAttachment);
+    connect(mUi.openMessage, &QToolButton::clicked, this, &TEMail2::OpnMsgBtnClick);
+    connect(mUi.openAttachment, &QToolButton::clicked, this, &TEMail2::OpenAttBtnClick);
+    connect(mUi.logToggle, &QToolButton::clicked, this, &TEMail2::EMLogBtnClick);
+    for (QWidget* watched :
+         {static_cast<QWidget*>(mUi.tree), static_cast<QWidget*>(mUi.attachments),
+          static_cast<QWidget*>(mUi.log), static_cast<QWidget*>(mUi.zipFile)})
+        watched->installEventFilter(this);
 }
 
 void TEMail2::applyColors()
@@ -292,36 +151,36 @@ void TEMail2::applyColors()
 
 QString TEMail2::toText() const
 {
-    return mTo->currentText();
+    return mUi.to->currentText();
 }
 
 void TEMail2::setToText(const QString& text)
 {
-    mTo->setEditText(text);
+    mUi.to->setEditText(text);
 }
 
 bool TEMail2::knowsAddress(const QString& address) const
 {
-    return mTo->findText(address, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
+    return mUi.to->findText(address, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
 }
 
 void TEMail2::addKnownAddress(const QString& address)
 {
-    const QString text = mTo->currentText();
-    mTo->addItem(address);
-    mTo->setEditText(text);
+    const QString text = mUi.to->currentText();
+    mUi.to->addItem(address);
+    mUi.to->setEditText(text);
 }
 
 QStringList TEMail2::attachmentPaths() const
 {
-    return itemPaths(mAttachments);
+    return itemPaths(mUi.attachments);
 }
 
 QStringList TEMail2::logLines() const
 {
     QStringList lines;
-    for (int i = 0; i < mLog->count(); ++i)
-        lines.append(mLog->item(i)->text());
+    for (int i = 0; i < mUi.log->count(); ++i)
+        lines.append(mUi.log->item(i)->text());
     return lines;
 }
 
@@ -335,15 +194,15 @@ void TEMail2::showEvent(QShowEvent* event)
     TGlobals& globals = mHost.globals();
     applyColors();
     if (globals.EMailMode == QLatin1String("S"))
-        mModeButton->setChecked(true);
+        mUi.mode->setChecked(true);
     else if (globals.EMailMode == QLatin1String("R"))
-        mModeButton->setChecked(false);
-    setSendMode(mModeButton->isChecked());
+        mUi.mode->setChecked(false);
+    setSendMode(mUi.mode->isChecked());
     mCurrentMessage = -1;
     mLoading = false;
     mShowLogNext = true;
     if (!globals.FromAddress.trimmed().isEmpty())
-        mFrom->setText(globals.FromAddress);
+        mUi.from->setText(globals.FromAddress);
     for (const QString& address : globals.DefaultToAddresses) {
         if (!address.trimmed().isEmpty() && !knowsAddress(address))
             addKnownAddress(address);
@@ -374,15 +233,13 @@ void TEMail2::reject()
 void TEMail2::setSendMode(bool send)
 {
     if (send) {
-        mModeButton->setText(kSendModeCaption);
-        mModeButton->setIcon(TImageList::toolIcon(QStringLiteral("email")));
-        mOpenAttachmentButton->setEnabled(true);
+        mUi.showMode(true);
+        mUi.openAttachment->setEnabled(true);
         PreparetoSend();
     } else {
-        mAttachments->clear();
-        mModeButton->setText(kReceiveModeCaption);
-        mModeButton->setIcon(TImageList::toolIcon(QStringLiteral("open")));
-        mOpenAttachmentButton->setEnabled(false);
+        mUi.attachments->clear();
+        mUi.showMode(false);
+        mUi.openAttachment->setEnabled(false);
     }
 }
 
@@ -390,26 +247,26 @@ void TEMail2::PreparetoSend()
 {
     const QString from = mHost.globals().FromAddress;
     if (!from.trimmed().isEmpty())
-        mFrom->setText(from);
-    mSubject->clear();
-    mMessage->clear();
-    mZipFile->clear();
-    mTo->setEditText(QString());
-    mTo->setFocus();
+        mUi.from->setText(from);
+    mUi.subject->clear();
+    mUi.message->clear();
+    mUi.zipFile->clear();
+    mUi.to->setEditText(QString());
+    mUi.to->setFocus();
 }
 
 // --- Sending ---
 
 void TEMail2::SendBtnClick()
 {
-    mOpenAttachmentButton->setEnabled(true);
+    mUi.openAttachment->setEnabled(true);
     const QStringList attachments = attachmentPaths();
     QString zipPath;
-    if (!attachments.isEmpty() && !mOmitZip->isChecked())
+    if (!attachments.isEmpty() && !mUi.omitZip->isChecked())
         zipPath = MakeZipFileName();
-    const QList<TOutgoingMail> messages =
-        EMailRules::outgoingMessages(mFrom->text(), mTo->currentText(), mSubject->text(),
-                                     mMessage->toPlainText().split(QLatin1Char('\n')), attachments);
+    const QList<TOutgoingMail> messages = EMailRules::outgoingMessages(
+        mUi.from->text(), mUi.to->currentText(), mUi.subject->text(),
+        mUi.message->toPlainText().split(QLatin1Char('\n')), attachments);
     if (messages.isEmpty())
         return;
     startSend(messages, zipPath, !attachments.isEmpty());
@@ -427,11 +284,11 @@ void TEMail2::startSend(const QList<TOutgoingMail>& messages, const QString& zip
     auto* job = new TEMailSendJob(*mService, messages, zipPath, this);
     connect(job, &TEMailSendJob::progress, this,
             [this](int number, int count, const QString& recipient) {
-                mStatus->setText(
+                mUi.status->setText(
                     tr("Sending %1 of %2 to %3").arg(number).arg(count).arg(recipient));
             });
     const QStringList attachments = attachmentPaths();
-    const QString toText = mTo->currentText();
+    const QString toText = mUi.to->currentText();
     connect(job, &TEMailSendJob::finished, this,
             [this, writeLog, attachments, toText](const TEMailSendJob::Result& result) {
                 if (result.sent) {
@@ -439,7 +296,7 @@ void TEMail2::startSend(const QList<TOutgoingMail>& messages, const QString& zip
                         const QStringList lines = EMailLog::sendLines(
                             attachments, toText, [] { return QDateTime::currentDateTime(); },
                             QLocale::system());
-                        mLog->addItems(lines);
+                        mUi.log->addItems(lines);
                     }
                     endWork(tr("Sent."));
                     return;
@@ -463,11 +320,11 @@ void TEMail2::ReplyOrForward(const QString& recipient)
     if (!mService->isSignedOn() || mMessages.isEmpty())
         return;
     TOutgoingMail mail;
-    mail.fromAddress = mFrom->text();
+    mail.fromAddress = mUi.from->text();
     mail.recipientAddress = recipient;
     mail.recipientDisplayName = recipient;
-    mail.subject = mSubject->text();
-    mail.noteText = mMessage->toPlainText().section(QLatin1Char('\n'), 0, 0);
+    mail.subject = mUi.subject->text();
+    mail.noteText = mUi.message->toPlainText().section(QLatin1Char('\n'), 0, 0);
     startSend({mail}, QString(), false);
 }
 
@@ -477,8 +334,8 @@ void TEMail2::ZipFileDoubleClick()
         this, tr("Zip File"), {tr("Zip Files (*.Zip *.zip *.ZIP)"), tr("All Files (*)")}, 0);
     if (picked.path.isEmpty())
         return;
-    mZipFile->setText(EMailRules::pickedZipPath(picked.path));
-    ZipPath = mZipFile->text();
+    mUi.zipFile->setText(EMailRules::pickedZipPath(picked.path));
+    ZipPath = mUi.zipFile->text();
 }
 
 // --- Attachments, message text and links ---
@@ -491,7 +348,7 @@ void TEMail2::OpenAttBtnClick()
     if (picked.path.isEmpty())
         return;
     const QString path = QFileInfo(picked.path).absoluteFilePath();
-    addPathItem(mAttachments, path, path);
+    addPathItem(mUi.attachments, path, path);
     AttachFilterIndex = picked.filterIndex;
 }
 
@@ -517,7 +374,7 @@ void TEMail2::OpnMsgBtnClick()
                      const std::optional<QString> text = FutureFailure::result(future, &error);
                      if (text) {
                          if (generation == mMessageGeneration)
-                             mMessage->setPlainText(*text);
+                             mUi.message->setPlainText(*text);
                          return;
                      }
                      QMessageBox::warning(this, mHost.globals().ProgramTitle,
@@ -527,7 +384,7 @@ void TEMail2::OpnMsgBtnClick()
 
 void TEMail2::GoBtnClick()
 {
-    const QString selected = mMessage->textCursor().selectedText().trimmed();
+    const QString selected = mUi.message->textCursor().selectedText().trimmed();
     if (!selected.isEmpty())
         mHost.openFile(selected);
 }
@@ -536,50 +393,50 @@ void TEMail2::openAttachment(QListWidgetItem* item)
 {
     if (!item)
         return;
-    mAttachments->setToolTip(item->text());
+    mUi.attachments->setToolTip(item->text());
     mHost.openFile(item->data(Qt::UserRole).toString());
 }
 
 void TEMail2::deleteAttachment()
 {
-    QListWidgetItem* item = mAttachments->currentItem();
+    QListWidgetItem* item = mUi.attachments->currentItem();
     if (!item || !item->isSelected())
         return;
     if (mDialogs.askYesNo(this, tr("Do You want to Delete the Attachment - %1?").arg(item->text())))
-        delete mAttachments->takeItem(mAttachments->row(item));
+        delete mUi.attachments->takeItem(mUi.attachments->row(item));
 }
 
 // --- Addresses ---
 
 void TEMail2::AddAllBtnClick()
 {
-    for (int i = 0; i < mTo->count(); ++i) {
-        const QString address = mTo->itemText(i);
-        if (Recipients::FindRecipient(mTo->currentText(), address) == -1)
-            mTo->setEditText(Recipients::appended(mTo->currentText(), address));
+    for (int i = 0; i < mUi.to->count(); ++i) {
+        const QString address = mUi.to->itemText(i);
+        if (Recipients::FindRecipient(mUi.to->currentText(), address) == -1)
+            mUi.to->setEditText(Recipients::appended(mUi.to->currentText(), address));
     }
 }
 
 void TEMail2::AddBtnClick()
 {
-    if (mMessages.isEmpty() || mFrom->text().trimmed().isEmpty() || !mAddressBook)
+    if (mMessages.isEmpty() || mUi.from->text().trimmed().isEmpty() || !mAddressBook)
         return;
     const QString name = mCurrentMessage >= 0 && mCurrentMessage < mMessages.size()
                              ? mMessages.at(mCurrentMessage).origDisplayName
                              : QString();
-    mAddressBook->showWith(name, mFrom->text());
+    mAddressBook->showWith(name, mUi.from->text());
 }
 
 // --- Receiving ---
 
 void TEMail2::LoadMail()
 {
-    mAttachments->clear();
-    mTree->clear();
+    mUi.attachments->clear();
+    mUi.tree->clear();
     mMessages.clear();
     mLoading = true;
     for (const QString& top : {EMailRules::kInBox, EMailRules::kUnRead, EMailRules::kSentMessages})
-        new QTreeWidgetItem(mTree, {top});
+        new QTreeWidgetItem(mUi.tree, {top});
     const quint64 generation = ++mTreeGeneration;
     beginWork(tr("Receiving EMail..."));
     whenFinished(
@@ -609,8 +466,8 @@ void TEMail2::LoadMail()
 
 void TEMail2::fillTree(const QList<TMailHeader>& unread, const QList<TMailHeader>& all)
 {
-    QTreeWidgetItem* inBox = mTree->topLevelItem(0);
-    QTreeWidgetItem* unreadTop = mTree->topLevelItem(1);
+    QTreeWidgetItem* inBox = mUi.tree->topLevelItem(0);
+    QTreeWidgetItem* unreadTop = mUi.tree->topLevelItem(1);
     const auto addEntry = [](QTreeWidgetItem* parent, const TMailHeader& header) {
         auto* entry = new QTreeWidgetItem(parent, {EMailRules::treeEntryText(header)});
         entry->setData(0, Qt::UserRole, header.serverId);
@@ -623,7 +480,7 @@ void TEMail2::fillTree(const QList<TMailHeader>& unread, const QList<TMailHeader
     // The last message listed is the current one, as after walking through the fetch.
     mCurrentMessage = int(all.size()) - 1;
     inBox->setExpanded(true);
-    mTree->setCurrentItem(mTree->topLevelItem(2));
+    mUi.tree->setCurrentItem(mUi.tree->topLevelItem(2));
     mLoading = false;
     GetMessage();
     activateWindow();
@@ -631,12 +488,12 @@ void TEMail2::fillTree(const QList<TMailHeader>& unread, const QList<TMailHeader
 
 void TEMail2::ShowSelectedMessage()
 {
-    QTreeWidgetItem* item = mTree->currentItem();
+    QTreeWidgetItem* item = mUi.tree->currentItem();
     if (!item)
         return;
     // The absolute position of the entry, counted over every entry shown.
     int position = 0;
-    for (QTreeWidgetItemIterator it(mTree); *it && *it != item; ++it)
+    for (QTreeWidgetItemIterator it(mUi.tree); *it && *it != item; ++it)
         ++position;
     if (position < 1)
         return;
@@ -651,15 +508,15 @@ void TEMail2::GetMessage()
     if (mCurrentMessage < 0 || mCurrentMessage >= mMessages.size())
         return;
     const TMailHeader header = mMessages.at(mCurrentMessage);
-    mDate->show();
-    mTo->setEditText(header.recipientAddress);
-    mFrom->setText(header.origAddress);
-    mSubject->setText(header.subject);
-    mMessage->clear();
+    mUi.date->show();
+    mUi.to->setEditText(header.recipientAddress);
+    mUi.from->setText(header.origAddress);
+    mUi.subject->setText(header.subject);
+    mUi.message->clear();
     const QString date = QLocale::c().toString(header.dateReceived, kDateFormat);
-    mDate->setText(date);
-    mZipFile->clear();
-    mAttachments->clear();
+    mUi.date->setText(date);
+    mUi.zipFile->clear();
+    mUi.attachments->clear();
     const quint64 generation = ++mMessageGeneration;
     beginWork(tr("Reading the message..."));
     whenFinished(this, mService->content(header, QDir::tempPath()),
@@ -671,11 +528,11 @@ void TEMail2::GetMessage()
                          FutureFailure::result(future, &error);
                      if (!content)
                          return endWork(tr("The message could not be read: %1").arg(error));
-                     mMessage->setPlainText(content->noteText);
+                     mUi.message->setPlainText(content->noteText);
                      if (content->attachmentPaths.isEmpty())
                          return endWork();
-                     mDate->setText(date + tr(" - Attachments - "));
-                     mZipFile->setText(content->attachmentPaths.constFirst());
+                     mUi.date->setText(date + tr(" - Attachments - "));
+                     mUi.zipFile->setText(content->attachmentPaths.constFirst());
                      showAttachments(content->attachmentPaths, generation);
                  });
 }
@@ -689,7 +546,7 @@ void TEMail2::showAttachments(const QStringList& saved, quint64 generation)
                          return endWork();
                      const TShownAttachments shown = future.result();
                      for (const QString& path : shown.paths)
-                         addPathItem(mAttachments, path,
+                         addPathItem(mUi.attachments, path,
                                      unpacked ? QFileInfo(path).fileName() : path);
                      endWork(shown.error);
                  });
@@ -698,7 +555,7 @@ void TEMail2::showAttachments(const QStringList& saved, quint64 generation)
 void TEMail2::deleteMessage()
 {
     // Each entry under InBox or UnRead stands for the message it names.
-    QTreeWidgetItem* item = mTree->currentItem();
+    QTreeWidgetItem* item = mUi.tree->currentItem();
     if (!item || !item->parent())
         return;
     const QString serverId = item->data(0, Qt::UserRole).toString();
@@ -734,7 +591,7 @@ void TEMail2::forgetMessage(const QString& serverId)
     // Its entries go, under InBox and under UnRead, so that the InBox entries keep standing at
     // the positions of their messages.
     for (int top = 0; top < 2; ++top) {
-        QTreeWidgetItem* parent = mTree->topLevelItem(top);
+        QTreeWidgetItem* parent = mUi.tree->topLevelItem(top);
         for (int i = parent->childCount() - 1; i >= 0; --i) {
             if (parent->child(i)->data(0, Qt::UserRole).toString() == serverId)
                 delete parent->takeChild(i);
@@ -750,14 +607,14 @@ void TEMail2::forgetMessage(const QString& serverId)
 
 void TEMail2::EMLogBtnClick()
 {
-    mLog->setVisible(mShowLogNext);
-    mAttachments->setVisible(!mShowLogNext);
+    mUi.log->setVisible(mShowLogNext);
+    mUi.attachments->setVisible(!mShowLogNext);
     mShowLogNext = !mShowLogNext;
 }
 
 void TEMail2::GetEMailLog()
 {
-    mLog->clear();
+    mUi.log->clear();
     DataFileError error;
     const QString path = mHost.globals().ProgramFolder + QLatin1Char('/') + EMailLog::kFileName;
     const std::optional<QStringList> lines = EMailLog::read(path, &error);
@@ -766,7 +623,7 @@ void TEMail2::GetEMailLog()
                               tr("%1 could not be read: %2").arg(path, error.reason));
         return;
     }
-    mLog->addItems(*lines);
+    mUi.log->addItems(*lines);
 }
 
 bool TEMail2::BuildEMailLog()
@@ -782,11 +639,11 @@ bool TEMail2::BuildEMailLog()
 
 void TEMail2::deleteLogLine()
 {
-    QListWidgetItem* item = mLog->currentItem();
+    QListWidgetItem* item = mUi.log->currentItem();
     if (!item || !item->isSelected())
         return;
     if (mDialogs.askYesNo(this, tr("Do You want to Delete the EMail Log - %1?").arg(item->text())))
-        delete mLog->takeItem(mLog->row(item));
+        delete mUi.log->takeItem(mUi.log->row(item));
 }
 
 // --- Work under way ---
@@ -795,7 +652,7 @@ void TEMail2::beginWork(const QString& status)
 {
     if (mBusyCount++ == 0)
         setCursor(Qt::BusyCursor);
-    mStatus->setText(status);
+    mUi.status->setText(status);
 }
 
 void TEMail2::endWork(const QString& status)
@@ -803,27 +660,27 @@ void TEMail2::endWork(const QString& status)
     if (mBusyCount > 0 && --mBusyCount == 0)
         unsetCursor();
     if (!status.isEmpty() || mBusyCount == 0)
-        mStatus->setText(status);
+        mUi.status->setText(status);
     emit workEnded();
 }
 
 bool TEMail2::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick && watched == mZipFile) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == mUi.zipFile) {
         ZipFileDoubleClick();
         return true;
     }
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        if (watched == mAttachments) {
+        if (watched == mUi.attachments) {
             deleteAttachment();
             return true;
         }
-        if (watched == mLog) {
+        if (watched == mUi.log) {
             deleteLogLine();
             return true;
         }
-        if (watched == mTree) {
+        if (watched == mUi.tree) {
             deleteMessage();
             return true;
         }

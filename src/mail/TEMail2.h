@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mail/EMailControls.h"
 #include "mail/MailMessages.h"
 #include "mail/TMailService.h"
 #include "mail/TRecipientBox.h"
@@ -83,8 +84,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildControls();
-    QWidget* buildToolBar();
+    void connectControls();
     void applyColors();
 
     void setSendMode(bool send);
@@ -136,19 +136,5 @@ private:
     quint64 mMessageGeneration = 0;
     int mBusyCount = 0;
 
-    QComboBox* mTo = nullptr;
-    QLineEdit* mFrom = nullptr;
-    QLineEdit* mSubject = nullptr;
-    QTextEdit* mMessage = nullptr;
-    QListWidget* mAttachments = nullptr;
-    QListWidget* mLog = nullptr;
-    QLineEdit* mZipFile = nullptr;
-    QCheckBox* mOmitZip = nullptr;
-    QToolButton* mOpenMessageButton = nullptr;
-    QToolButton* mOpenAttachmentButton = nullptr;
-    QToolButton* mLogButton = nullptr;
-    QToolButton* mModeButton = nullptr;
-    QTreeWidget* mTree = nullptr;
-    QLabel* mDate = nullptr;
-    QLabel* mStatus = nullptr;
+    TEMailControls mUi;
 };
